@@ -1,0 +1,44 @@
+#include "app/cli/cli.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "app/cli/commands.h"
+
+namespace velkora::cli {
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(std::span<const std::string>);
+    std::string_view usage;
+};
+
+constexpr std::array Commands{
+    Command{"info", RunInfo, "velkora info FILE.xyb"},
+    Command{"probe", RunProbe, "velkora probe FILE.xyb X Y"},
+};
+
+} // namespace
+
+bool IsSubcommand(const std::string& word) {
+    if (word == "help" || word == "--help" || word == "-h") return true;
+    for (const Command& c : Commands) {
+        if (word == c.name) return true;
+    }
+    return false;
+}
+
+int RunSubcommand(std::span<const std::string> args) {
+    for (const Command& c : Commands) {
+        if (!args.empty() && args[0] == c.name) return c.run(args.subspan(1));
+    }
+    std::fprintf(stderr, "Velkora command-line tools:\n");
+    for (const Command& c : Commands) std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    std::fprintf(stderr, "Started without a command (or with a workfile) velkora opens its window.\n");
+    return args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h" ? ExitOk : ExitUsage;
+}
+
+} // namespace velkora::cli

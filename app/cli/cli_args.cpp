@@ -1,0 +1,111 @@
+#include "app/cli/cli_args.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace velkora::cli {
+
+const std::vector<std::string>* CliArgs::first(std::string_view name) const {
+    const auto it = options.find(name);
+    if (it == options.end() || it->second.empty()) return nullptr;
+    return &it->second.front();
+}
+
+std::vector<std::vector<std::string>> CliArgs::all(std::string_view name) const {
+    const auto it = options.find(name);
+    return it == options.end() ? std::vector<std::vector<std::string>>{} : it->second;
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInteger(std::string_view text, long& out) {
+    if (text.empty()) return false;
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool ParseRealPair(std::string_view text, char sep, double& a, double& b) {
+    const auto at = text.find(sep);
+    if (at == std::string_view::npos) return false;
+    return ParseNumber(text.substr(0, at), a) && ParseNumber(text.substr(at + 1), b);
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const auto at = text.find('x');
+    if (at == std::string_view::npos) return false;
+    long lw = 0;
+    long lh = 0;
+    if (!ParseInteger(text.substr(0, at), lw) || !ParseInteger(text.substr(at + 1), lh)) return false;
+    if (lw <= 0 || lh <= 0 || lw > 32767 || lh > 32767) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens, std::span<const OptionSpec> specs,
+                                 std::string& error) {
+    CliArgs args;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        double ignored = 0.0;
+        if (t.size() < 2 || t[0] != '-' || ParseNumber(t, ignored)) {
+            args.positional.push_back(t);
+            continue;
+        }
+        std::string_view name = t;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            inlineValue = std::string(name.substr(eq + 1));
+            name = name.substr(0, eq);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs) {
+            if (name == s.name || (!s.alias.empty() && name == s.alias)) spec = &s;
+        }
+        if (!spec) {
+            error = "unknown option " + std::string(name);
+            return std::nullopt;
+        }
+        std::vector<std::string> values;
+        if (inlineValue) {
+            if (spec->arity != 1) {
+                error = "option " + std::string(spec->name) + " takes " + std::to_string(spec->arity) +
+                        " values, not name=value";
+                return std::nullopt;
+            }
+            values.push_back(*inlineValue);
+        } else {
+            for (int k = 0; k < spec->arity; ++k) {
+                if (++i >= tokens.size()) {
+                    error = "option " + std::string(spec->name) + " needs " + std::to_string(spec->arity) +
+                            (spec->arity == 1 ? " value" : " values");
+                    return std::nullopt;
+                }
+                values.push_back(tokens[i]);
+            }
+        }
+        auto& slot = args.options[std::string(spec->name)];
+        if (!slot.empty() && !spec->repeatable) {
+            error = "option " + std::string(spec->name) + " given twice";
+            return std::nullopt;
+        }
+        slot.push_back(std::move(values));
+    }
+    return args;
+}
+
+} // namespace velkora::cli

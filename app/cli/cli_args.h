@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkora::cli {
+
+/// \brief One option a command accepts: "--name" (and an optional one-letter alias such as "-o"),
+/// followed by arity values (0 for a flag). Repeatable options may be given more than once.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view alias;
+    int arity = 1;
+    bool repeatable = false;
+};
+
+/// \brief Parsed command-line arguments. Anything that reads as a number is never taken for an option,
+/// so negative coordinates are plain arguments: "-7.5", "--rect -2 -2 4 4", "--emit=-5,0.5".
+struct CliArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> options;
+
+    [[nodiscard]] bool has(std::string_view name) const { return options.find(name) != options.end(); }
+    /// \brief Values of the first occurrence of an option, or nullptr.
+    [[nodiscard]] const std::vector<std::string>* first(std::string_view name) const;
+    /// \brief Every occurrence of a repeatable option.
+    [[nodiscard]] std::vector<std::vector<std::string>> all(std::string_view name) const;
+};
+
+/// \brief Parses tokens against the command's options; nullopt with a message in error on a mistake.
+[[nodiscard]] std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens,
+                                               std::span<const OptionSpec> specs, std::string& error);
+
+/// \brief A whole token as a real number (strtod syntax); false for anything else or trailing text.
+[[nodiscard]] bool ParseNumber(std::string_view text, double& out);
+/// \brief A whole token as an integer.
+[[nodiscard]] bool ParseInteger(std::string_view text, long& out);
+/// \brief "A<sep>B" as two reals, for "X,Y" pairs.
+[[nodiscard]] bool ParseRealPair(std::string_view text, char sep, double& a, double& b);
+/// \brief "WxH" as two positive integers.
+[[nodiscard]] bool ParseSize(std::string_view text, int& w, int& h);
+
+} // namespace velkora::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace velkora::cli {
+
+// One function per sub-command; each receives the arguments after the sub-command's name.
+[[nodiscard]] int RunInfo(std::span<const std::string> args);
+[[nodiscard]] int RunProbe(std::span<const std::string> args);
+
+} // namespace velkora::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "model/flow_model.h"
+#include "view/view_transform.h"
+
+namespace velkora::cli {
+
+/// \brief A flow read from a workfile for a command, with its view fitted to a plot window of the size
+/// the command draws for (900 x 600 unless it says otherwise).
+struct LoadedFlow {
+    FlowModel model;
+    ViewTransform view;
+};
+
+/// \brief Loads a workfile; on failure prints the reason on stderr and returns the exit code (1 cannot be
+/// opened, 2 not a workfile), else 0.
+[[nodiscard]] int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth = 900,
+                           int clientHeight = 600);
+
+/// \brief Prints a JSON document followed by a newline on stdout.
+void PrintJson(const std::string& json);
+
+/// \brief Prints "velkora <command>: <text>" on stderr and returns the usage exit code.
+[[nodiscard]] int UsageError(const char* command, const std::string& text);
+
+} // namespace velkora::cli

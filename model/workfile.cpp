@@ -1,0 +1,237 @@
+#include "model/workfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/string_table.h"
+
+namespace velkora {
+
+namespace {
+
+constexpr char Magic[8] = {'V', 'E', 'L', 'K', 'O', 'R', 'A', '\n'};
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void u16(std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void real(double d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+class ByteReader {
+public:
+    explicit ByteReader(const std::uint8_t* p) : p_(p) {}
+    std::uint64_t uint(int bytes) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
+        p_ += bytes;
+        return v;
+    }
+    std::int16_t i16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(uint(2))); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(uint(4)); }
+    double real() {
+        const std::uint64_t bits = uint(8);
+        double d = 0.0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+
+private:
+    const std::uint8_t* p_;
+};
+
+std::string Describe(const char* what, const std::string& path, int err) {
+    return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+/// Writes all bytes, retrying short writes; false with errno set on any failure.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeWorkfile(const FlowModel& m) {
+    std::vector<std::uint8_t> out;
+    out.reserve(WorkfileHeaderBytes + WorkfileRecordBytes * static_cast<std::size_t>(m.table.count));
+    out.insert(out.end(), std::begin(Magic), std::end(Magic));
+    ByteWriter w(out);
+    w.real(m.bounds.xmin);
+    w.real(m.bounds.ymin);
+    w.real(m.bounds.xmax);
+    w.real(m.bounds.ymax);
+    w.real(m.uniform.angle);
+    w.real(m.uniform.speed);
+    w.real(m.plot.dt);
+    w.real(m.plot.dx);
+    w.real(m.plot.dy);
+    w.real(m.coreRadius);
+    const DrawOptions& o = m.drawOptions;
+    for (std::int16_t flag : {o.leftToRight, o.rightToLeft, o.topToBottom, o.bottomToTop, o.aroundSingularity})
+        w.u16(static_cast<std::uint16_t>(flag));
+    w.u32(m.drawColors.flowLines);
+    w.u32(m.drawColors.aroundSingularity);
+    w.u32(m.drawColors.particleEmission);
+    for (const Singularity& s : m.table) {
+        w.real(s.x);
+        w.real(s.y);
+        w.real(s.intensity);
+        w.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s.kind - 300)));
+    }
+    return out;
+}
+
+std::int16_t WriteWorkfileBinary(const std::string& path, const FlowModel& model, StatusSink& status,
+                                 std::string* error) {
+    auto fail = [&](const std::string& why) -> std::int16_t {
+        if (error) *error = why;
+        return 0;
+    };
+    if (path.empty()) return fail("No file name given");
+
+    // The temporary file lives in the target's folder so that the final rename cannot cross devices.
+    std::string temp = FolderOf(path) + "/.velkora-save-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fail(Describe("Cannot create a file in the folder of", path, errno));
+
+    status.ShowStatus(0, StringId::Working);
+    status.ShowStatus(1, "Saving " + path + " ...");
+    auto finish_status = [&] {
+        status.ShowStatus(0, StringId::Done);
+        status.ShowStatus(1, StringId::Blank);
+    };
+
+    // Keep the permissions of the file being replaced; a new file gets the usual 0666 less the umask.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
+    }
+
+    const std::vector<std::uint8_t> bytes = EncodeWorkfile(model);
+    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const int err = written ? errno : writeErrno;
+        ::unlink(temp.c_str());
+        finish_status();
+        return fail(Describe("Cannot write", path, err));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        finish_status();
+        return fail(Describe("Cannot replace", path, err));
+    }
+    finish_status();
+    return 1;
+}
+
+std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewTransform& view,
+                                int clientWidth, int clientHeight, StatusSink& status, Messages& messages) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+
+    // Read the header and one record more than the table holds: enough to know whether the file overflows
+    // it, without reading an arbitrarily large file.
+    constexpr std::size_t Wanted = WorkfileHeaderBytes + WorkfileRecordBytes * (SingularityCapacity + 1);
+    std::vector<std::uint8_t> bytes(Wanted);
+    const std::size_t got = std::fread(bytes.data(), 1, Wanted, file);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) return 0;
+
+    // Wrong magic and a file too short for its header are refused alike, before anything changes.
+    if (got < WorkfileHeaderBytes || std::memcmp(bytes.data(), Magic, 7) != 0) {
+        messages.Show(MessageOwner::MainWindow, LoadString(StringId::UnknownFileType), ProductCaption,
+                      MessageIcon::Information, MessageButtons::Ok);
+        return 0;
+    }
+
+    status.ShowStatus(0, StringId::Working);
+    status.ShowStatus(1, "Loading " + path + " ...");
+
+    ClearSingularities(model.table);
+    ByteReader r(bytes.data() + 8);
+    const double xmin = r.real();
+    const double ymin = r.real();
+    const double xmax = r.real();
+    const double ymax = r.real();
+    model.uniform.angle = r.real();
+    model.uniform.speed = r.real();
+    model.plot.dt = r.real();
+    model.plot.dx = r.real();
+    model.plot.dy = r.real();
+    model.coreRadius = r.real();
+    model.drawOptions.leftToRight = r.i16();
+    model.drawOptions.rightToLeft = r.i16();
+    model.drawOptions.topToBottom = r.i16();
+    model.drawOptions.bottomToTop = r.i16();
+    model.drawOptions.aroundSingularity = r.i16();
+    model.drawColors.flowLines = r.u32();
+    model.drawColors.aroundSingularity = r.u32();
+    model.drawColors.particleEmission = r.u32();
+
+    const std::size_t records = (got - WorkfileHeaderBytes) / WorkfileRecordBytes; // partial tail dropped
+    bool overflow = false;
+    for (std::size_t i = 0; i < records; ++i) {
+        ByteReader rec(bytes.data() + WorkfileHeaderBytes + i * WorkfileRecordBytes);
+        const double x = rec.real();
+        const double y = rec.real();
+        const double intensity = rec.real();
+        const auto kind = static_cast<std::int16_t>(rec.i16() + 300);
+        if (AppendSingularity(model.table, kind, x, y, intensity) == AppendResult::TableFull) {
+            overflow = true;
+            break;
+        }
+    }
+
+    model.currentFileName = path;
+    status.ShowStatus(0, StringId::Done);
+    status.ShowStatus(1, StringId::Blank);
+    FitView(view, model.bounds, clientWidth, clientHeight, xmin, ymin, xmax, ymax);
+
+    if (overflow) {
+        messages.Show(MessageOwner::MainWindow, LoadString(StringId::TooManySingularities), ProductCaption,
+                      MessageIcon::Information, MessageButtons::Ok);
+    }
+    return 1;
+}
+
+} // namespace velkora

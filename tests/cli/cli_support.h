@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velkora::test {
+
+/// What one run of the velkora program printed and how it ended.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    [[nodiscard]] QJsonObject json() const {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    }
+};
+
+/// Runs the real program with arguments (no shell involved), capturing stdout and stderr.
+inline ProgramRun RunProgram(const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    const fs::path errPath = fs::temp_directory_path() / ("velkora-cli-err-" + std::to_string(::getpid()));
+    int outPipe[2];
+    if (::pipe(outPipe) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(outPipe[1], 1);
+        std::FILE* err = std::fopen(errPath.c_str(), "w");
+        if (err) ::dup2(fileno(err), 2);
+        ::close(outPipe[0]);
+        std::vector<char*> argv;
+        std::string program = VELKORA_PROGRAM;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ProgramRun run;
+    std::array<char, 4096> buf{};
+    ssize_t n = 0;
+    while ((n = ::read(outPipe[0], buf.data(), buf.size())) > 0) run.out.append(buf.data(), static_cast<std::size_t>(n));
+    ::close(outPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::FILE* f = std::fopen(errPath.c_str(), "r")) {
+        while (std::fgets(buf.data(), static_cast<int>(buf.size()), f)) run.err += buf.data();
+        std::fclose(f);
+    }
+    fs::remove(errPath);
+    return run;
+}
+
+} // namespace velkora::test

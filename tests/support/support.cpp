@@ -1,0 +1,3 @@
+// The support library holds header-only helpers; this unit gives the library a body.
+#include "support/fuzzy.h"
+#include "support/recording_services.h"
