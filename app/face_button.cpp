@@ -1,0 +1,22 @@
+#include "app/face_button.h"
+
+#include <QPainter>
+
+#include "app/shell_pictures.h"
+
+namespace velkora {
+
+FaceButton::FaceButton(int id, const QString& text, QWidget* parent) : QAbstractButton(parent), id_(id) {
+    setText(text);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FaceButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const ButtonFaceState state = isDown()    ? ButtonFaceState::Pressed
+                                  : hasFocus() ? ButtonFaceState::Focused
+                                               : ButtonFaceState::Normal;
+    p.drawImage(0, 0, ButtonFace(id_, state));
+}
+
+} // namespace velkora

@@ -1,0 +1,526 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/colour_scale_window.h"
+#include "app/command_ids.h"
+#include "app/edit_box_number.h"
+#include "app/face_button.h"
+#include "app/main_client.h"
+#include "app/menu_resource.h"
+#include "app/plot_window.h"
+#include "app/shell_paths.h"
+#include "model/workfile.h"
+#include "platform/string_table.h"
+
+namespace velkora {
+
+namespace {
+
+QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int BoxIds[3] = {cmd::IntensityBox, cmd::AngleBox, cmd::SpeedBox};
+
+bool IsUserInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(parent), services_(services) {
+    setWindowTitle(QStringLiteral("Velkora"));
+    buildMenu();
+    buildClient();
+    checkKindMenu(cmd::KindSource);
+    // The start values are the model's defaults, set with the model above.
+    status_.ShowStatus(2, StringId::ProductNotice);
+    updateTitle();
+    boxes_[0]->setFocus();
+    boxes_[0]->selectAll();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+QLineEdit* MainWindow::editBox(int id) const {
+    for (int i = 0; i < 3; ++i) {
+        if (BoxIds[i] == id) return boxes_[static_cast<std::size_t>(i)];
+    }
+    return nullptr;
+}
+
+FaceButton* MainWindow::button(int id) const {
+    return id >= 601 && id <= 607 ? buttons_[static_cast<std::size_t>(id - 601)] : nullptr;
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    // The Help popup sits at the right end of the bar.
+    auto* helpBar = new QMenuBar(bar);
+    const auto popups = VelkoraMenu();
+    for (std::size_t i = 0; i < popups.size(); ++i) {
+        const MenuPopupSpec& popup = popups[i];
+        const bool help = i + 1 == popups.size();
+        QMenu* menu = (help ? helpBar : bar)->addMenu(FromView(popup.title));
+        for (const MenuItemSpec& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(FromView(item.text));
+            a->setData(item.command);
+            a->setEnabled(!item.grayed);
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+            const int id = item.command;
+            connect(a, &QAction::triggered, this, [this, id] { command(id); });
+            actions_.insert(id, a);
+        }
+    }
+    bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+}
+
+void MainWindow::buildClient() {
+    client_ = new MainClient(shell_.tools, status_, this);
+    setCentralWidget(client_);
+    connect(client_, &MainClient::stripClicked, this, &MainWindow::clickIconStrip);
+
+    plot_ = new PlotWindow(model_, view_, shell_, status_, escape_, services_, client_);
+    plot_->setObjectName(QStringLiteral("plot"));
+    connect(plot_, &PlotWindow::commandRequested, this, &MainWindow::command);
+    scale_ = new ColourScaleWindow(client_);
+    plot_->setScaleRange = [this](double low, double high) { scale_->setScaleRange(low, high); };
+
+    const QFont font = StripFont();
+    const char* startTexts[3] = {"-1.00", "0.00", "0.00"};
+    const int boxX[3] = {50, 102, 158};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QLineEdit(QString::fromLatin1(startTexts[i]), client_);
+        box->setObjectName(QStringLiteral("box%1").arg(BoxIds[i]));
+        box->setFont(font);
+        box->setGeometry(boxX[i], 2, 35, 18);
+        box->setTextMargins(0, 0, 0, 0);
+        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #5a5a5a; background: white; padding: 0 1px; "
+                                          "selection-background-color: #1d3f73; }"));
+        const int id = BoxIds[i];
+        connect(box, &QLineEdit::textChanged, this, [this, id] {
+            if (!settingBoxText_) command(id);
+        });
+        box->installEventFilter(this);
+        boxes_[static_cast<std::size_t>(i)] = box;
+    }
+    const char* buttonTexts[7] = {"", "", "", "Palette...", "Go", "Refresh", "Color"};
+    const char* buttonTips[7] = {"Open", "Save", "Print", "Palette", "Go", "Refresh", "Colors"};
+    for (int k = 0; k < 7; ++k) {
+        auto* b = new FaceButton(601 + k, QString::fromLatin1(buttonTexts[k]), client_);
+        b->setGeometry(2 + 28 * k, 24, 24, 24);
+        b->setToolTip(QString::fromLatin1(buttonTips[k]));
+        const int id = 601 + k;
+        connect(b, &QAbstractButton::clicked, this, [this, id] { command(id); });
+        buttons_[static_cast<std::size_t>(k)] = b;
+    }
+    auto caption = [&](const QString& text, QRect geometry) {
+        auto* label = new QLabel(text, client_);
+        label->setFont(font);
+        label->setGeometry(geometry);
+        label->setContentsMargins(2, 0, 0, 0);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    kindCaption_ = caption(FromView(shell_.tools.kindCaption), QRect(204, 6, 76, 14));
+    flowCaption_ = caption(FromView(shell_.tools.flowCaption), QRect(290, 6, 130, 14));
+    modeCaption_ = caption(FromView(shell_.tools.modeCaption), QRect(454, 6, 130, 14));
+    positionReadout_ = caption(QString(), QRect(5, 0, 112, 14));
+    positionReadout_->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
+    connect(plot_, &PlotWindow::positionChanged, positionReadout_, &QLabel::setText);
+    client_->installEventFilter(this);
+}
+
+void MainWindow::layoutClient() {
+    const int W = client_->width(), H = client_->height();
+    // The view is not refitted: the plot keeps the scales of the last FitView.
+    plot_->setGeometry(0, 54, std::max(W - 40, 1), std::max(H - 74, 1));
+    scale_->setGeometry(W - 40, 54, 40, std::max(H - 74, 1));
+    positionReadout_->setGeometry(5, H - 17, 112, 14);
+}
+
+void MainWindow::fitStartView() {
+    FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
+    plot_->invalidate(true);
+}
+
+// ------------------------------------------------------------------------------------------ dispatch
+
+void MainWindow::command(int id) {
+    if (plot_->pictureRunning()) return;
+    switch (id) {
+    case cmd::New:
+    case cmd::ResetData: newFlow(); break;
+    case cmd::Open:
+    case cmd::OpenButton: openFile(); break;
+    case cmd::Save:
+    case cmd::SaveButton: saveFile(); break;
+    case cmd::SaveAs: saveFileAs(); break;
+    case cmd::Print:
+    case cmd::PrintButton: plot_->command(cmd::Print); break;
+    case cmd::PrinterSetup: runPrinterSetup(); break;
+    case cmd::Exit: close(); break;
+    case cmd::Copy: plot_->command(cmd::Copy); break;
+    case cmd::RefreshScreen:
+    case cmd::RefreshButton: refresh(); break;
+    case cmd::KindSource:
+    case cmd::KindVortex:
+    case cmd::KindDipole:
+        checkKindMenu(id);
+        showToolState();
+        break;
+    case cmd::SingularityList: runSingularityList(); break;
+    case cmd::Go:
+    case cmd::GoButton: goCommand(); break;
+    case cmd::ParticleEmission: setToolMode(ParticleEmissionTool); break;
+    case cmd::FlowSquares: setToolMode(FlowSquaresTool); break;
+    case cmd::Scale: runScaleDialog(); break;
+    case cmd::PlotParameters: runPlotParametersDialog(); break;
+    case cmd::DrawOptions: runDrawOptionsDialog(); break;
+    case cmd::AxisOn: toggleAxis(); break;
+    case cmd::Colors:
+    case cmd::ColorsButton: runColorsDialog(); break;
+    case cmd::Palette:
+    case cmd::PaletteButton: runPaletteEditor(); break;
+    case cmd::FocusIntensity: focusBox(cmd::IntensityBox); break;
+    case cmd::FocusAngle: focusBox(cmd::AngleBox); break;
+    case cmd::FocusSpeed: focusBox(cmd::SpeedBox); break;
+    case cmd::InsertMode: setToolMode(InsertTool); break;
+    case cmd::MoveMode: setToolMode(MoveTool); break;
+    case cmd::DeleteMode: setToolMode(DeleteTool); break;
+    case cmd::CirculationMode: setToolMode(CirculationTool); break;
+    case cmd::GraphMode: setToolMode(GraphTool); break;
+    case cmd::BrushSize: runBrushSizeDialog(); break;
+    case cmd::Rectangular: setContourShape(1); break;
+    case cmd::Elliptical: setContourShape(2); break;
+    case cmd::CirculationPoints: runCirculationPointsDialog(); break;
+    case cmd::HelpIndex: showHelp(); break;
+    case cmd::About: showAbout(); break;
+    case cmd::IntensityBox:
+    case cmd::AngleBox:
+    case cmd::SpeedBox: readBox(id); break;
+    default:
+        if (id >= cmd::FlowLinesFirst && id <= cmd::FlowLinesLast) setFlowLineKind(id);
+        // Cut, Paste, Keyboard and unknown numbers have no action.
+        break;
+    }
+    emit commandDone(id);
+}
+
+// ------------------------------------------------------------------------------------------ file
+
+void MainWindow::updateTitle() {
+    setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
+}
+
+void MainWindow::newFlow() {
+    offerSave();
+    ClearSingularities(model_.table);
+    plot_->refreshPlot();
+    model_.flowModified = 0;
+    model_.currentFileName = std::string(LoadString(StringId::Untitled));
+    updateTitle();
+}
+
+void MainWindow::openFile() {
+    shell_.fileDialogDir = WorkfileDirectory().toStdString();
+    shell_.fileDialogPath = "*.xyb";
+    if (!services_.files ||
+        !services_.files->AskOpenFileName(this, QStringLiteral("Open File..."), QStringLiteral("Velkora File"),
+                                          QStringLiteral("*.xyb"), QString::fromStdString(shell_.fileDialogDir),
+                                          shell_.fileDialogPath)) {
+        return;
+    }
+    openWorkfile(shell_.fileDialogPath);
+}
+
+void MainWindow::openWorkfile(const std::string& path) {
+    if (ReadWorkfileBinary(path, model_, view_, plot_->width(), plot_->height(), status_, *services_.messages) ==
+        1) {
+        model_.flowModified = 0;
+        updateTitle();
+        showUniformFlowInBoxes();
+    }
+    command(cmd::RefreshButton);
+}
+
+void MainWindow::saveFile() {
+    // A flow never loaded or saved has no file yet: ask for one as Save As does.
+    if (model_.currentFileName == LoadString(StringId::Untitled)) {
+        saveFileAs();
+        return;
+    }
+    if (WriteWorkfileBinary(model_.currentFileName, model_, status_) == 1) model_.flowModified = 0;
+}
+
+void MainWindow::saveFileAs() {
+    shell_.fileDialogDir = WorkfileDirectory().toStdString();
+    shell_.fileDialogPath = "*.xyb";
+    if (!services_.files ||
+        !services_.files->AskSaveFileName(this, FromView(LoadString(StringId::SaveFileAs)),
+                                          QStringLiteral("Velkora File"), QStringLiteral("*.xyb"),
+                                          QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
+        return;
+    }
+    std::string error;
+    if (WriteWorkfileBinary(shell_.fileDialogPath, model_, status_, &error) == 1) {
+        model_.currentFileName = shell_.fileDialogPath;
+        model_.flowModified = 0;
+        updateTitle();
+    } else {
+        services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
+                                 ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
+    }
+}
+
+void MainWindow::offerSave() {
+    if (!model_.flowModified) return;
+    const std::string text = QString::asprintf(LoadString(StringId::FileChanged).data(),
+                                               model_.currentFileName.c_str())
+                                 .toStdString();
+    if (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
+                                 MessageButtons::YesNo) == MessageResult::Yes) {
+        saveFile();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (plot_->pictureRunning()) {
+        event->ignore();
+        return;
+    }
+    offerSave();
+    if (services_.messages->Show(MessageOwner::MainWindow, "Are you sure you want to Quit ?", ProductCaption,
+                                 MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ------------------------------------------------------------------------------------------ run, options
+
+void MainWindow::refresh() { plot_->refreshPlot(); }
+
+void MainWindow::goCommand() {
+    if (IsFlowEmpty(model_)) {
+        services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo), ProductCaption,
+                                 MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    plot_->clearRetainedValid();
+    plot_->command(cmd::Go);
+}
+
+void MainWindow::toggleAxis() {
+    if (model_.axisOn == 0) model_.axisOn = 1;
+    else if (model_.axisOn == 1) model_.axisOn = 0;
+    setChecked(cmd::AxisOn, model_.axisOn == 1);
+    plot_->invalidate(false);
+}
+
+void MainWindow::focusBox(int id) {
+    QLineEdit* box = editBox(id);
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->selectAll();
+}
+
+void MainWindow::setToolMode(int mode) {
+    shell_.tools.toolMode = static_cast<std::int16_t>(mode);
+    showToolState();
+    checkToolMenu();
+}
+
+void MainWindow::setFlowLineKind(int command) {
+    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c) setChecked(c, false);
+    setChecked(command, true);
+    shell_.tools.flowLineKind = static_cast<std::int16_t>(command - 700);
+    showToolState();
+}
+
+void MainWindow::setContourShape(int shape) {
+    setChecked(cmd::Rectangular, shape == 1);
+    setChecked(cmd::Elliptical, shape == 2);
+    shell_.contourShape = static_cast<std::int16_t>(shape);
+}
+
+void MainWindow::readBox(int id) {
+    const double value = EditBoxNumber(editBox(id)->text().toStdString());
+    switch (id) {
+    case cmd::IntensityBox: model_.currentIntensity = value; break;
+    case cmd::AngleBox: model_.uniform.angle = DegreesToRadians(value); break;
+    case cmd::SpeedBox: model_.uniform.speed = value; break;
+    default: break;
+    }
+}
+
+void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
+    // The program's own text is not a user's entry: reading it back would round the loaded value.
+    settingBoxText_ = true;
+    box->setText(text);
+    settingBoxText_ = false;
+}
+
+void MainWindow::showUniformFlowInBoxes() {
+    constexpr long double Pi = 3.141592653589793238462643383279502884L;
+    const double degrees = static_cast<double>(static_cast<long double>(model_.uniform.angle) * 180.0L / Pi);
+    setBoxText(editBox(cmd::AngleBox), QString::asprintf("%.2lf", degrees));
+    setBoxText(editBox(cmd::SpeedBox), QString::asprintf("%.2lf", model_.uniform.speed));
+}
+
+// ------------------------------------------------------------------------------------------ help, dialogs
+
+void MainWindow::showHelp() {
+    const QString file = QDir(HelpDirectory()).filePath(QStringLiteral("velkora.html"));
+    if (services_.openUrl) services_.openUrl(QUrl::fromLocalFile(file));
+}
+
+void MainWindow::showAbout() {
+    // Only one About box is ever open.
+    if (aboutOpen_) return;
+    aboutOpen_ = true;
+    (void)runDialog(services_.dialogs.about);
+    aboutOpen_ = false;
+}
+
+int MainWindow::runDialog(const std::function<int(QWidget*)>& dialog) { return dialog ? dialog(this) : 0; }
+
+void MainWindow::runSingularityList() {
+    (void)runDialog(services_.dialogs.singularityList);
+    command(cmd::RefreshButton);
+}
+
+void MainWindow::runScaleDialog() {
+    if (runDialog(services_.dialogs.scale) != 0) command(cmd::RefreshButton);
+}
+
+void MainWindow::runPlotParametersDialog() {
+    if (runDialog(services_.dialogs.plotParameters) != 0) plot_->refreshPlot();
+}
+
+void MainWindow::runDrawOptionsDialog() { (void)runDialog(services_.dialogs.drawOptions); }
+
+void MainWindow::runColorsDialog() { (void)runDialog(services_.dialogs.colors); }
+
+void MainWindow::runPaletteEditor() { (void)runDialog(services_.dialogs.palette); }
+
+void MainWindow::runBrushSizeDialog() { (void)runDialog(services_.dialogs.brushSize); }
+
+void MainWindow::runCirculationPointsDialog() { (void)runDialog(services_.dialogs.circulationPoints); }
+
+void MainWindow::runPrinterSetup() {
+    if (services_.dialogs.printerSetup) services_.dialogs.printerSetup(this);
+}
+
+// ------------------------------------------------------------------------------------------ tool modes
+
+void MainWindow::setChecked(int command, bool on) {
+    if (QAction* a = actions_.value(command)) {
+        // Only a checked item shows its check column, as a plain menu item has none.
+        a->setCheckable(on);
+        a->setChecked(on);
+    }
+}
+
+void MainWindow::showToolState() {
+    UpdateToolState(shell_.tools, model_.currentKind);
+    modeCaption_->setText(FromView(shell_.tools.modeCaption));
+    flowCaption_->setText(FromView(shell_.tools.flowCaption));
+    kindCaption_->setText(FromView(shell_.tools.kindCaption));
+    client_->update(QRect(200, 20, 440, 28));
+}
+
+void MainWindow::checkToolMenu() {
+    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c) setChecked(c, false);
+    setChecked(700 + shell_.tools.flowLineKind, true);
+    for (int c = cmd::InsertMode; c <= cmd::GraphMode; ++c) setChecked(c, false);
+    for (int c = cmd::ParticleEmission; c <= cmd::FlowSquares; ++c) setChecked(c, false);
+    if (const auto item = ToolModeMenuCommand(shell_.tools.toolMode)) setChecked(*item, true);
+    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c) setChecked(c, false);
+    setChecked(model_.currentKind, true);
+}
+
+void MainWindow::checkKindMenu(int command) {
+    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c) setChecked(c, false);
+    setChecked(command, true);
+    model_.currentKind = static_cast<std::int16_t>(command);
+}
+
+void MainWindow::clickIconStrip(QPoint point) {
+    if (plot_->pictureRunning()) return;
+    const auto cell = IconCellAt(point.x(), point.y());
+    if (!cell) return;
+    ApplyIconCell(*cell, shell_.tools, model_.currentKind);
+    showToolState();
+    checkToolMenu();
+}
+
+// ------------------------------------------------------------------------------------------ events
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
+
+    // While a picture runs nothing but Escape reaches the program; Escape feeds the picture's poll.
+    if (plot_ && plot_->pictureRunning() && IsUserInput(event->type())) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+                if (event->type() == QEvent::KeyPress) escape_.keyDown();
+                else escape_.keyUp();
+            }
+        }
+        event->accept();
+        return true;
+    }
+
+    // The edit boxes are read when they gain or lose the focus, too.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched == boxes_[static_cast<std::size_t>(i)]) command(BoxIds[i]);
+        }
+    }
+
+    // The accelerator table is translated for the main window only, before menus and controls see the key.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && !QApplication::activeModalWidget() &&
+            !QApplication::activePopupWidget()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int id = AcceleratorCommand(key->keyCombination());
+            if (id != 0) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) command(id);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace velkora

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <array>
+
+#include "app/shell_services.h"
+#include "app/shell_state.h"
+#include "app/status_line.h"
+#include "model/flow_model.h"
+#include "platform/escape_poll.h"
+#include "view/view_transform.h"
+
+class QAction;
+class QMenuBar;
+
+namespace velkora {
+
+class ColourScaleWindow;
+class FaceButton;
+class MainClient;
+class PlotWindow;
+
+/// \brief The simulator's main window: owns the program state and every other window, and turns each
+/// menu item, accelerator, button and edit-box change into its command.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(ShellServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// \brief Runs one command by number (menu, accelerator, button or edit box); others do nothing.
+    void command(int id);
+
+    /// \brief FitView(-15, -10, 15, 10) to the plot window's size now (start-up, once shown maximized).
+    void fitStartView();
+    /// \brief Opens a workfile as "Open..." does after its dialog (used for a path given at start-up).
+    void openWorkfile(const std::string& path);
+
+    [[nodiscard]] FlowModel& model() { return model_; }
+    [[nodiscard]] ViewTransform& view() { return view_; }
+    [[nodiscard]] ShellState& shell() { return shell_; }
+    [[nodiscard]] StatusLine& statusLine() { return status_; }
+    [[nodiscard]] KeyStateEscapePoll& escape() { return escape_; }
+    [[nodiscard]] PlotWindow* plotWindow() const { return plot_; }
+    [[nodiscard]] ColourScaleWindow* colourScaleWindow() const { return scale_; }
+    [[nodiscard]] MainClient* client() const { return client_; }
+    /// \brief The menu item of a command, or null.
+    [[nodiscard]] QAction* action(int command) const { return actions_.value(command); }
+    /// \brief Edit box 1003, 1004 or 1005.
+    [[nodiscard]] QLineEdit* editBox(int id) const;
+    [[nodiscard]] FaceButton* button(int id) const;
+    [[nodiscard]] QLabel* modeCaption() const { return modeCaption_; }
+    [[nodiscard]] QLabel* flowCaption() const { return flowCaption_; }
+    [[nodiscard]] QLabel* kindCaption() const { return kindCaption_; }
+    [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
+
+signals:
+    /// \brief A command has been dispatched (after it ran).
+    void commandDone(int id);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildClient();
+    void layoutClient();
+
+    // File
+    void newFlow();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void offerSave();
+    void updateTitle();
+    // Edit, Run
+    void refresh();
+    void goCommand();
+    // Options
+    void toggleAxis();
+    void focusBox(int id);
+    void setToolMode(int mode);
+    void setFlowLineKind(int command);
+    void setContourShape(int shape);
+    void readBox(int id);
+    // Help
+    void showHelp();
+    void showAbout();
+    // Dialogs run modally; a dialog not in this build leaves its command without effect.
+    int runDialog(const std::function<int(QWidget*)>& dialog);
+    void runSingularityList();
+    void runScaleDialog();
+    void runPlotParametersDialog();
+    void runDrawOptionsDialog();
+    void runColorsDialog();
+    void runPaletteEditor();
+    void runBrushSizeDialog();
+    void runCirculationPointsDialog();
+    void runPrinterSetup();
+
+    // Tool modes and toolbar
+    void showToolState();
+    void checkToolMenu();
+    void checkKindMenu(int command);
+    void clickIconStrip(QPoint point);
+    void setChecked(int command, bool on);
+    void showUniformFlowInBoxes();
+    void setBoxText(QLineEdit* box, const QString& text);
+
+    ShellServices& services_;
+    FlowModel model_;
+    ViewTransform view_;
+    ShellState shell_;
+    StatusLine status_;
+    KeyStateEscapePoll escape_;
+
+    MainClient* client_ = nullptr;
+    PlotWindow* plot_ = nullptr;
+    ColourScaleWindow* scale_ = nullptr;
+    std::array<QLineEdit*, 3> boxes_{};
+    std::array<FaceButton*, 7> buttons_{};
+    QLabel* kindCaption_ = nullptr;
+    QLabel* flowCaption_ = nullptr;
+    QLabel* modeCaption_ = nullptr;
+    QLabel* positionReadout_ = nullptr;
+    QHash<int, QAction*> actions_;
+    bool settingBoxText_ = false;
+    bool aboutOpen_ = false;
+};
+
+} // namespace velkora

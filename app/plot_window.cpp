@@ -1,0 +1,433 @@
+#include "app/plot_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "app/command_ids.h"
+#include "app/shell_pictures.h"
+#include "platform/string_table.h"
+
+namespace velkora {
+
+namespace {
+
+constexpr const char* CursorNames[] = {"SOURCE_CRS", "PUITS_CRS", "VORTEXN_CRS", "VORTEXP_CRS", "DIPOLE_CRS",
+                                       "MOVE_CRS",   "CUT_CRS",   "PEMI_CRS",    "PMSQR_CRS",   "CIRC_CRS"};
+
+QPoint PixelOf(const QMouseEvent* e) {
+    const QPointF p = e->position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+/// Copies `from` over `to` from (0, 0), staying inside both images.
+void CopyOver(QImage& to, const QImage& from) {
+    QPainter p(&to);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, from);
+}
+
+} // namespace
+
+PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
+                       KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), view_(view), shell_(shell), status_(status), escape_(escape),
+      services_(services) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    for (const char* name : CursorNames) {
+        bool ok = false;
+        const QCursor c = ShellCursor(QString::fromLatin1(name), &ok);
+        if (!ok) {
+            // A cursor that cannot be made is reported; the mode then shows no cursor of its own.
+            if (services_.messages) {
+                services_.messages->Show(MessageOwner::None, "Cursor Error", name, MessageIcon::None,
+                                         MessageButtons::Ok);
+            }
+            continue;
+        }
+        cursors_.insert(QString::fromLatin1(name), c);
+    }
+    liveTimer_.setInterval(40);
+    connect(&liveTimer_, &QTimer::timeout, this, [this] {
+        update();
+        if (workerDone_.load()) pictureDone();
+    });
+    resizeImages(size());
+}
+
+PlotWindow::~PlotWindow() {
+    if (worker_.joinable()) {
+        // Closing while a picture runs: stop it as Escape would and wait for it to leave the images.
+        escape_.keyDown();
+        worker_.join();
+        escape_.keyUp();
+    }
+}
+
+QSize PlotWindow::deviceSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+void PlotWindow::command(int id) {
+    if (running_) return;
+    switch (id) {
+    case cmd::Print:
+        if (printJob) printJob(*this);
+        break;
+    case cmd::Copy: copyPlotToClipboard(); break;
+    case cmd::Go: go(); break;
+    case cmd::CreateRetainedPicture: createRetainedPicture(); break;
+    default: break;
+    }
+}
+
+void PlotWindow::refreshPlot() {
+    retainedValid_ = 0;
+    invalidate(true);
+}
+
+void PlotWindow::invalidate(bool erase) {
+    repaintPending_ = true;
+    erasePending_ = erasePending_ || erase;
+    update();
+}
+
+void PlotWindow::flushRepaint() {
+    if (repaintPending_ && !running_) rebuildVisible();
+}
+
+void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) {
+    auto surface = SurfaceOnImage(visible_, deviceSize());
+    NeverEscape never;
+    PictureContext ctx{model_, view_, *surface, never};
+    draw(ctx);
+    update();
+}
+
+void PlotWindow::rebuildVisible() {
+    repaintPending_ = false;
+    if (erasePending_) visible_.fill(Qt::white);
+    erasePending_ = false;
+    drawOnWindow([this](PictureContext& ctx) {
+        DrawPlotAxes(ctx);
+        if (retainedValid_ == 1) CopyOver(visible_, retained_);
+        DrawPlotSymbols(ctx);
+    });
+}
+
+void PlotWindow::paintEvent(QPaintEvent*) {
+    flushRepaint();
+    QPainter p(this);
+    p.drawImage(0, 0, visible_);
+}
+
+void PlotWindow::resizeImages(QSize size) {
+    size = size.expandedTo(QSize(1, 1));
+    if (running_) {
+        pendingSize_ = size;
+        return;
+    }
+    QImage visible(size, QImage::Format_RGB32);
+    visible.fill(Qt::white);
+    visible_ = visible;
+    // The retained picture follows the window's size so that copies in and out cover the whole window;
+    // the view is not refitted on a resize, so its old pixels stay where they belong.
+    if (!retained_.isNull()) {
+        QImage retained(size, QImage::Format_RGB32);
+        retained.fill(Qt::white);
+        CopyOver(retained, retained_);
+        retained_ = retained;
+    }
+    invalidate(true);
+}
+
+void PlotWindow::resizeEvent(QResizeEvent*) { resizeImages(size()); }
+
+void PlotWindow::createRetainedPicture() {
+    if (retainedValid_ != 0) return;
+    retained_ = QImage(visible_.size(), QImage::Format_RGB32);
+    retained_.fill(Qt::white);
+}
+
+void PlotWindow::takeRetainedPicture() {
+    if (retained_.isNull()) return;
+    CopyOver(retained_, visible_);
+    retainedValid_ = 1;
+}
+
+void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish) {
+    running_ = true;
+    finish_ = std::move(finish);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    status_.ShowStatus(0, StringId::Working);
+    status_.ShowStatus(1, StringId::HitEscToStop);
+    // A press nobody polled before this picture started must not stop it.
+    escape_.reset();
+    workerDone_.store(false);
+    const QSize device = deviceSize();
+    worker_ = std::thread([this, draw = std::move(draw), device] {
+        auto surface = SurfaceOnImage(visible_, device);
+        PictureContext ctx{model_, view_, *surface, escape_};
+        draw(ctx);
+        surface.reset();
+        workerDone_.store(true);
+        QMetaObject::invokeMethod(this, [this] { pictureDone(); }, Qt::QueuedConnection);
+    });
+    liveTimer_.start();
+}
+
+void PlotWindow::pictureDone() {
+    if (!running_ || !workerDone_.load()) return;
+    worker_.join();
+    liveTimer_.stop();
+    running_ = false;
+    if (finish_) std::exchange(finish_, nullptr)();
+    status_.ShowStatus(0, StringId::Done);
+    status_.ShowStatus(1, StringId::Blank);
+    QApplication::restoreOverrideCursor();
+    if (pendingSize_.isValid()) {
+        const QSize s = std::exchange(pendingSize_, QSize());
+        resizeImages(s);
+    }
+    update();
+    emit pictureFinished();
+}
+
+void PlotWindow::go() {
+    if (goCount_ == 0) command(cmd::CreateRetainedPicture);
+    const int kind = shell_.tools.flowLineKind;
+    PictureHooks hooks;
+    if (setScaleRange) {
+        // The range reaches the colour scale window on this thread.
+        hooks.setScaleRange = [this](double low, double high) {
+            QMetaObject::invokeMethod(this, [this, low, high] { if (setScaleRange) setScaleRange(low, high); },
+                                      Qt::QueuedConnection);
+        };
+    }
+    runPicture(
+        [kind, hooks](PictureContext& ctx) {
+            // Drawn with the null pen, so that filled symbols have no outline.
+            ScopedPen nullPen(ctx.surface, Pen::Null());
+            (void)DrawFlowPicture(kind, ctx, hooks);
+            DrawPlotAxes(ctx);
+            DrawPlotSymbols(ctx);
+        },
+        [this] {
+            takeRetainedPicture();
+            ++goCount_;
+        });
+}
+
+void PlotWindow::emitAt(QPoint p) {
+    if (IsFlowEmpty(model_)) {
+        if (services_.messages) {
+            services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo), ProductCaption,
+                                     MessageIcon::Information, MessageButtons::Ok);
+        }
+        return;
+    }
+    const double x = WindowToWorldX(view_, p.x());
+    const double y = WindowToWorldY(view_, p.y());
+    const bool square = shell_.tools.toolMode == FlowSquaresTool;
+    runPicture(
+        [square, x, y](PictureContext& ctx) {
+            if (square) (void)DrawFlowSquare(ctx, x, y);
+            else (void)DrawParticlePath(ctx, x, y);
+            DrawPlotAxes(ctx);
+        },
+        [this] {
+            // Symbols are not redrawn; the retained picture takes the path only once it exists.
+            if (!retained_.isNull()) takeRetainedPicture();
+        });
+}
+
+void PlotWindow::insertAt(QPoint p) {
+    if (model_.table.full()) {
+        if (services_.messages) {
+            services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::TooManySingularities),
+                                     ProductCaption, MessageIcon::Information, MessageButtons::Ok);
+        }
+        return;
+    }
+    drawOnWindow([&](PictureContext& ctx) {
+        DrawSymbolAt(ctx, model_.currentKind, model_.currentIntensity, p.x(), p.y());
+    });
+    double x = WindowToWorldX(view_, p.x());
+    double y = WindowToWorldY(view_, p.y());
+    // A singularity exactly on an axis would sit on the kernels' branch cut; nudge it off.
+    if (x == 0.0) x = 0.0001;
+    if (y == 0.0) y = 0.0001;
+    (void)AppendSingularity(model_.table, model_.currentKind, x, y, model_.currentIntensity);
+    model_.flowModified = 1;
+}
+
+void PlotWindow::editSingularityAt(double x, double y) {
+    const ViewBounds& b = model_.bounds;
+    const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
+    if (i < 0) return;
+    if (!services_.dialogs.singularityEdit) return;
+    if (services_.dialogs.singularityEdit(window(), i) != 0) {
+        invalidate(true);
+        model_.flowModified = 1;
+    }
+}
+
+void PlotWindow::deleteSingularityAt(double x, double y) {
+    const ViewBounds& b = model_.bounds;
+    const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
+    if (i < 0) return;
+    RemoveSingularity(model_.table, i);
+    emit commandRequested(cmd::RefreshButton);
+}
+
+void PlotWindow::mousePressEvent(QMouseEvent* e) {
+    if (running_) return;
+    const QPoint p = PixelOf(e);
+    if (e->button() == Qt::RightButton) {
+        insertAt(p);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    const double x = WindowToWorldX(view_, p.x());
+    const double y = WindowToWorldY(view_, p.y());
+    switch (shell_.tools.toolMode) {
+    case InsertTool:
+        if (e->modifiers() & Qt::ControlModifier) editSingularityAt(x, y);
+        break;
+    case MoveTool: {
+        moveDrag_.press = moveDrag_.box = p;
+        const ViewBounds& b = model_.bounds;
+        const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
+        if (i == -1) break;
+        grabMouse();
+        moveDrag_.dragging = true;
+        moveDrag_.index = i;
+        model_.flowModified = 1;
+        moveDrag_.box = QPoint(WorldToWindowX(view_, model_.table[i].x), WorldToWindowY(view_, model_.table[i].y));
+        break;
+    }
+    case DeleteTool:
+        deleteSingularityAt(x, y);
+        model_.flowModified = 1;
+        break;
+    case ParticleEmissionTool:
+    case FlowSquaresTool: emitAt(p); break;
+    case CirculationTool:
+    case GraphTool:
+        contourDrag_.dragging = true;
+        contourDrag_.anchor = contourDrag_.current = contourDrag_.drawn = p;
+        break;
+    default: break;
+    }
+    chooseCursor();
+}
+
+void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (running_) return;
+    const QPoint p = PixelOf(e);
+    const int mode = shell_.tools.toolMode;
+    if ((mode == CirculationTool || mode == GraphTool) && contourDrag_.dragging) {
+        contourDrag_.current = p;
+        if (updateRubberBand) updateRubberBand(*this, contourDrag_);
+    }
+    if (mode == MoveTool && moveDrag_.dragging) {
+        moveDrag_.pointer = p;
+        // The box follows only a move along both axes at once.
+        if (p.x() != moveDrag_.box.x() && p.y() != moveDrag_.box.y()) {
+            drawOnWindow([&](PictureContext& ctx) {
+                ScopedRasterOp notXor(ctx.surface, RasterOp::NotXorPen);
+                auto outline = [&](QPoint b) {
+                    const PixelPoint square[] = {{b.x() - 4, b.y() - 4},
+                                                 {b.x() + 4, b.y() - 4},
+                                                 {b.x() + 4, b.y() + 4},
+                                                 {b.x() - 4, b.y() + 4},
+                                                 {b.x() - 4, b.y() - 4}};
+                    ctx.surface.polyline(square);
+                };
+                outline(moveDrag_.box);
+                moveDrag_.box = p;
+                outline(moveDrag_.box);
+            });
+        }
+    } else {
+        emit positionChanged(QString::asprintf("X: %.2lf, Y: %.2lf", WindowToWorldX(view_, p.x()),
+                                               WindowToWorldY(view_, p.y())));
+    }
+    chooseCursor();
+}
+
+void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (running_ || e->button() != Qt::LeftButton) return;
+    const QPoint p = PixelOf(e);
+    if (moveDrag_.dragging) {
+        moveDrag_.pointer = p;
+        releaseMouse();
+        if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count) {
+            model_.table[moveDrag_.index].x = WindowToWorldX(view_, p.x());
+            model_.table[moveDrag_.index].y = WindowToWorldY(view_, p.y());
+        }
+        emit commandRequested(cmd::RefreshButton);
+        moveDrag_.dragging = false;
+    }
+    if (contourDrag_.dragging) {
+        contourDrag_.dragging = false;
+        if (finishContour) finishContour(*this, contourDrag_);
+    }
+    chooseCursor();
+}
+
+void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The press and release of the first click have already acted by tool mode; the second click inserts.
+    if (running_) return;
+    if (e->button() == Qt::LeftButton) insertAt(PixelOf(e));
+}
+
+void PlotWindow::enterEvent(QEnterEvent*) { chooseCursor(); }
+
+void PlotWindow::chooseCursor() {
+    QString name;
+    if (contourDrag_.dragging) {
+        name = "CIRC_CRS";
+    } else {
+        switch (shell_.tools.toolMode) {
+        case InsertTool:
+            // An intensity of exactly 0 counts as positive.
+            if (model_.currentKind == Source) name = model_.currentIntensity >= 0 ? "SOURCE_CRS" : "PUITS_CRS";
+            else if (model_.currentKind == Vortex)
+                name = model_.currentIntensity >= 0 ? "VORTEXN_CRS" : "VORTEXP_CRS";
+            else if (model_.currentKind == Dipole) name = "DIPOLE_CRS";
+            break;
+        case MoveTool: name = "MOVE_CRS"; break;
+        case DeleteTool: name = "CUT_CRS"; break;
+        case ParticleEmissionTool: name = "PEMI_CRS"; break;
+        case FlowSquaresTool: name = "PMSQR_CRS"; break;
+        case CirculationTool:
+        case GraphTool: name = "CIRC_CRS"; break;
+        default: break;
+        }
+    }
+    if (name.isEmpty() || !cursors_.contains(name)) return;
+    if (name != cursorName_) {
+        cursorName_ = name;
+        setCursor(cursors_.value(name));
+    }
+}
+
+void PlotWindow::copyPlotToClipboard() {
+    QImage copy = visible_.copy();
+    {
+        QPainter p(&copy);
+        p.setPen(Qt::black);
+        p.setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        const std::string_view notice = LoadString(StringId::ProductNotice);
+        p.drawText(QPoint(10, 20), QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
+    }
+    QGuiApplication::clipboard()->setImage(copy);
+}
+
+} // namespace velkora

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QCursor>
+#include <QHash>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "app/plot_pictures.h"
+#include "app/shell_services.h"
+#include "app/shell_state.h"
+#include "model/flow_model.h"
+#include "platform/escape_poll.h"
+#include "platform/status_sink.h"
+#include "view/view_transform.h"
+
+namespace velkora {
+
+/// \brief A singularity being moved with the mouse: the not-xor box follows the pointer.
+struct MoveDrag {
+    bool dragging = false;
+    int index = -1;
+    QPoint box;
+    QPoint pointer;
+    QPoint press;
+};
+
+/// \brief A circulation contour or a graph line being drawn.
+struct ContourDrag {
+    bool dragging = false;
+    QPoint anchor;
+    QPoint current;
+    QPoint drawn;
+};
+
+/// \brief The plot window: shows its image, rebuilds it from the retained picture, runs "Go" and the
+/// emissions on a worker thread, and turns mouse actions into table changes by tool mode.
+///
+/// Its visible content is `visibleImage()`. A repaint rebuilds it in the painter's order: axes, the
+/// retained picture while valid, symbols. While a picture runs, the worker draws into the visible image
+/// and this window only shows it, about 25 times a second.
+class PlotWindow final : public QWidget {
+    Q_OBJECT
+public:
+    PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
+               KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent = nullptr);
+    ~PlotWindow() override;
+
+    /// \brief Commands from the main window: 105 print, 202 copy, 401 go, 30000 create the retained picture.
+    void command(int id);
+
+    /// \brief Marks the retained picture invalid and asks for a repaint with background erase.
+    void refreshPlot();
+    /// \brief Asks for a repaint; with `erase` the background is cleared first.
+    void invalidate(bool erase);
+    /// \brief Clears the retained picture's valid mark (the main window does this before Go).
+    void clearRetainedValid() { retainedValid_ = 0; }
+
+    /// \brief True while Go or an emission runs on the worker thread.
+    [[nodiscard]] bool pictureRunning() const { return running_; }
+
+    [[nodiscard]] const QImage& visibleImage() const { return visible_; }
+    [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
+    [[nodiscard]] bool retainedValid() const { return retainedValid_ != 0; }
+    [[nodiscard]] long goCount() const { return goCount_; }
+    [[nodiscard]] const MoveDrag& moveDrag() const { return moveDrag_; }
+    [[nodiscard]] const ContourDrag& contourDrag() const { return contourDrag_; }
+    /// \brief The name of the cursor the window shows now ("MOVE_CRS", ...), empty for none of its own.
+    [[nodiscard]] QString cursorName() const { return cursorName_; }
+    /// \brief HORZRES x VERTRES of the pictures: the size of the screen the window is on.
+    [[nodiscard]] QSize deviceSize() const;
+
+    /// \brief Rebuilds the visible image now if a repaint is pending (a paint does it too).
+    void flushRepaint();
+
+    /// \brief Puts the picture on the clipboard with the product notice.
+    void copyPlotToClipboard();
+    void editSingularityAt(double x, double y);
+    void deleteSingularityAt(double x, double y);
+
+    /// \brief Hook for the printing routine: run by command 105 with this window.
+    std::function<void(PlotWindow&)> printJob;
+    /// \brief Hooks for the contour and graph drags of tool modes 6 and 7.
+    std::function<void(PlotWindow&, const ContourDrag&)> updateRubberBand;
+    std::function<void(PlotWindow&, const ContourDrag&)> finishContour;
+    /// \brief Where the colour maps hand their range when they complete.
+    std::function<void(double, double)> setScaleRange;
+
+    /// \brief A drawing context on the visible image, as a paint on the user-interface thread has it.
+    void drawOnWindow(const std::function<void(PictureContext&)>& draw);
+
+signals:
+    /// \brief The main window should run this command (606 refresh after a move or a deletion).
+    void commandRequested(int id);
+    /// \brief The pointer's world position as "X: %.2lf, Y: %.2lf".
+    void positionChanged(const QString& text);
+    /// \brief A flow picture or an emission has finished (after "Done ..." is shown).
+    void pictureFinished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void go();
+    void createRetainedPicture();
+    void emitAt(QPoint p);
+    void insertAt(QPoint p);
+    void chooseCursor();
+    void rebuildVisible();
+    void takeRetainedPicture();
+    void resizeImages(QSize size);
+
+    /// Runs a picture on the worker thread, then `finish` on this thread.
+    void runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish);
+    void pictureDone();
+
+    FlowModel& model_;
+    ViewTransform& view_;
+    ShellState& shell_;
+    StatusSink& status_;
+    KeyStateEscapePoll& escape_;
+    ShellServices& services_;
+
+    QImage visible_;
+    QImage retained_;
+    std::int16_t retainedValid_ = 0;
+    long goCount_ = 0;
+    bool repaintPending_ = true;
+    bool erasePending_ = true;
+    MoveDrag moveDrag_;
+    ContourDrag contourDrag_;
+    QHash<QString, QCursor> cursors_;
+    QString cursorName_;
+
+    std::thread worker_;
+    std::atomic<bool> workerDone_{false};
+    bool running_ = false;
+    std::function<void()> finish_;
+    QTimer liveTimer_;
+    QSize pendingSize_;
+};
+
+} // namespace velkora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace velkora {
+
+/// \brief The distribution's data folder next to the running program (<bin>/share/velkora, or
+/// <bin>/../share/velkora for an installed layout); empty when neither exists.
+[[nodiscard]] QString DistributionDirectory();
+
+/// \brief The initial folder of the workfile dialogs: the settings' WORKFILES/originalDir, else the
+/// distribution's XYB folder.
+[[nodiscard]] QString WorkfileDirectory();
+
+/// \brief The folder of the HTML guide: the settings' HELPFILES/helpDir, else the distribution's HELP.
+[[nodiscard]] QString HelpDirectory();
+
+} // namespace velkora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/tool_state.h"
+
+namespace velkora {
+
+/// \brief The shell's own program state beside the flow model: the tool choices, the circulation
+/// contour's shape and the file dialogs' shared name and folder.
+struct ShellState {
+    ToolState tools;
+    std::int16_t contourShape = 1; ///< 1 rectangle, 2 ellipse
+    std::string fileDialogPath;
+    std::string fileDialogDir;
+};
+
+} // namespace velkora
