@@ -1,0 +1,143 @@
+#include "palette/palette_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "platform/settings_file.h"
+
+namespace velkora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+/// A folder opens for reading on this system but holds no palette: treat it as a file that does not open.
+File OpenForReading(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return File{};
+    return File(std::fopen(path.c_str(), "rb"));
+}
+
+std::string LimitName(const fs::path& p) {
+    return p.string().substr(0, PaletteNameLimit);
+}
+
+void ShowError(Messages& messages, MessageOwner owner, std::string_view text) {
+    (void)messages.Show(owner, text, ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+/// Reads up to 1024 bytes from an open file into the palette; the bytes read land in their places,
+/// record by record, and whatever lies behind them is left alone.
+PaletteFileStatus ReadInto(std::FILE* f, ColorPalette& palette) {
+    std::array<std::uint8_t, PaletteFileBytes> bytes{};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
+        if (n == 0) break;
+        got += n;
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+        ColorRef& entry = palette.entries[i / 4];
+        const unsigned shift = static_cast<unsigned>(i % 4) * 8;
+        entry = (entry & ~(ColorRef{0xFF} << shift)) | (ColorRef{bytes[i]} << shift);
+    }
+    return got == bytes.size() ? PaletteFileStatus::Ok : PaletteFileStatus::Short;
+}
+
+} // namespace
+
+PaletteFileStatus ReadPaletteFile(const fs::path& path, ColorPalette& palette) {
+    const File f = OpenForReading(path);
+    if (!f) return PaletteFileStatus::OpenFailed;
+    return ReadInto(f.get(), palette);
+}
+
+PaletteFileStatus WritePaletteFile(const fs::path& path, const ColorPalette& palette) {
+    const File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return PaletteFileStatus::OpenFailed;
+    std::array<std::uint8_t, PaletteFileBytes> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(palette.entries[i / 4] >> (static_cast<unsigned>(i % 4) * 8));
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+    const bool flushed = std::fflush(f.get()) == 0;
+    return written == bytes.size() && flushed ? PaletteFileStatus::Ok : PaletteFileStatus::WriteFailed;
+}
+
+fs::path ResolvePaletteFileName(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || fs::exists(path, ec)) return path;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string wanted = path.filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (SameNameIgnoringCase(it->path().filename().string(), wanted))
+            return path.has_parent_path() ? path.parent_path() / it->path().filename()
+                                          : it->path().filename();
+    }
+    return path;
+}
+
+fs::path DefaultPalettePath(const fs::path& dataDir) {
+    return dataDir / "PAL" / "SYSTEM.PAL";
+}
+
+void LoadDefaultPalette(PaletteState& state, const fs::path& settingsFile, const fs::path& dataDir,
+                        Messages& messages) {
+    const std::string named =
+        ReadSettingsValue(settingsFile, "PALETTE", "defaultPal", DefaultPalettePath(dataDir).string());
+    const fs::path path = ResolvePaletteFileName(named);
+    const File f = OpenForReading(path);
+    if (!f) {
+        ShowError(messages, MessageOwner::None, PaletteOpenError);
+        return;
+    }
+    state.currentPaletteName = LimitName(path);
+    if (ReadInto(f.get(), state.colors) != PaletteFileStatus::Ok)
+        ShowError(messages, MessageOwner::None, PaletteStartupReadError);
+}
+
+int LoadPaletteFromPath(PaletteState& state, const fs::path& path, Messages& messages, MessageOwner owner) {
+    switch (ReadPaletteFile(path, state.colors)) {
+    case PaletteFileStatus::Ok:
+        state.currentPaletteName = LimitName(path);
+        return 1;
+    case PaletteFileStatus::Short:
+        ShowError(messages, owner, PaletteLoadReadError);
+        return 0;
+    default:
+        ShowError(messages, owner, PaletteOpenError);
+        return 0;
+    }
+}
+
+int SavePaletteToPath(const PaletteState& state, const fs::path& path, Messages& messages,
+                      MessageOwner owner) {
+    switch (WritePaletteFile(path, state.colors)) {
+    case PaletteFileStatus::Ok:
+        return 1;
+    case PaletteFileStatus::OpenFailed:
+        ShowError(messages, owner, PaletteOpenError);
+        return 0;
+    default:
+        ShowError(messages, owner, PaletteWriteError);
+        return 0;
+    }
+}
+
+} // namespace velkora

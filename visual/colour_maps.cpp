@@ -1,0 +1,158 @@
+#include "visual/colour_maps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <span>
+
+#include "palette/palette_index.h"
+#include "view/view_transform.h"
+
+namespace velkora {
+
+ColourMapGrid ColourMapGridFor(const FlowModel& model, int horzRes, int vertRes) {
+    ColourMapGrid g;
+    g.blockWidth = std::max<int>(1, model.colorBlockSize.width);
+    g.blockHeight = std::max<int>(1, model.colorBlockSize.height);
+    const long double fw = 2.0L * g.blockWidth - 1.0L;
+    const long double fh = 2.0L * g.blockHeight - 1.0L;
+    g.nx = static_cast<double>(horzRes / fw);
+    g.ny = static_cast<double>(vertRes / fh);
+    const long double width = static_cast<long double>(model.bounds.xmax) - model.bounds.xmin;
+    const long double height = static_cast<long double>(model.bounds.ymax) - model.bounds.ymin;
+    g.dx = static_cast<double>(width / g.nx);
+    g.dy = static_cast<double>(height / g.ny);
+    g.rangeDx = static_cast<double>(width / (g.nx / (2.0L * fw)));
+    g.rangeDy = static_cast<double>(height / (g.ny / (2.0L * fh)));
+    return g;
+}
+
+namespace {
+
+/// What distinguishes the three maps.
+struct MapRules {
+    ScalarField field;
+    double startMax;
+    double startMin;
+    bool pollInRangePass;
+    bool skipNearSingularities; ///< keep the unbounded speed at a centre out of the range
+    bool relativeToMin;         ///< index from (value - min) rather than from the value itself
+};
+
+constexpr MapRules PhiRules{ScalarField::Potential, -1000000.0, 1000000.0, true, false, false};
+constexpr MapRules PsiRules{ScalarField::StreamFunction, -10000000.0, 10000000.0, true, false, false};
+constexpr MapRules PressureRules{ScalarField::SquaredSpeed, 0.0, 100000.0, false, true, true};
+
+bool NearSingularity(const FlowModel& m, double x, double y, double limit) {
+    for (const Singularity& s : m.table) {
+        if (s.kind != Source && s.kind != Vortex && s.kind != Dipole) continue;
+        const double dx = x - s.x;
+        const double dy = y - s.y;
+        if (std::sqrt(dx * dx + dy * dy) <= limit) return true;
+    }
+    return false;
+}
+
+/// Columns evaluated ahead of drawing at a time: enough work to share between two threads, little enough
+/// that a stop by Escape is seen promptly and the picture grows steadily.
+std::size_t ColumnsPerBatch(const FlowModel& m, std::size_t rows) {
+    constexpr std::size_t TargetKernelEvaluations = 400000;
+    const std::size_t perColumn =
+        std::max<std::size_t>(1, rows * (static_cast<std::size_t>(m.table.count) + 1));
+    return std::clamp<std::size_t>(TargetKernelEvaluations / perColumn, 1, 256);
+}
+
+/// Walks the grid xs x ys column by column in batches, evaluating each batch ahead and handing every
+/// sample in drawing order to visit(column, row, value); stops when visit returns false.
+template <typename Visit>
+bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&& visit) {
+    const std::size_t rows = b.ys.size();
+    const std::size_t columns = b.xs.size();
+    if (rows == 0) return true;
+    const std::size_t batch = ColumnsPerBatch(m, rows);
+    b.values.resize(std::min(batch, columns) * rows);
+    for (std::size_t first = 0; first < columns; first += batch) {
+        const std::size_t n = std::min(batch, columns - first);
+        const std::span<const double> xs(b.xs.data() + first, n);
+        EvaluateFieldColumns(m, field, xs, b.ys, std::span<double>(b.values.data(), n * rows));
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t r = 0; r < rows; ++r) {
+                if (!visit(first + c, r, b.values[c * rows + r])) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                     FieldGridBuffers* buffers, const MapRules& rules) {
+    FieldGridBuffers local;
+    FieldGridBuffers& b = buffers != nullptr ? *buffers : local;
+    const FlowModel& m = ctx.model;
+    const ViewBounds& v = m.bounds;
+    const ColourMapGrid grid = ColourMapGridFor(m, ctx.surface.horzRes(), ctx.surface.vertRes());
+
+    // Range pass on the coarse grid.
+    double max = rules.startMax;
+    double min = rules.startMin;
+    const double nearLimit = 0.2 * m.cutoffRadius();
+    SampleAxis(v.xmin, grid.rangeDx, v.xmax, b.xs);
+    SampleAxis(v.ymin, grid.rangeDy, v.ymax, b.ys);
+    const bool ranged = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
+        if (rules.pollInRangePass && ctx.escape.escapePressed()) return false;
+        if (rules.skipNearSingularities && NearSingularity(m, b.xs[c], b.ys[r], nearLimit)) return true;
+        // A value that overflowed says nothing about the range; letting it in would spoil every colour.
+        if (!std::isfinite(value)) return true;
+        if (!(max > value)) max = value;
+        if (!(min < value)) min = value;
+        return true;
+    });
+    if (!ranged) return 0;
+
+    // Paint pass: one cell per sample.
+    const double range = max - min;
+    const int w = grid.blockWidth;
+    const int h = grid.blockHeight;
+    SampleAxis(v.xmin, grid.dx, v.xmax, b.xs);
+    SampleAxis(v.ymin, grid.dy, v.ymax, b.ys);
+    int cx = 0;
+    std::size_t cxColumn = static_cast<std::size_t>(-1);
+    const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
+        if (ctx.escape.escapePressed()) return false;
+        int index = 0; // a flat field (max equal to min) has no quotient: it paints the first entry
+        if (range != 0.0) {
+            const long double offset = rules.relativeToMin ? static_cast<long double>(value) - min : value;
+            index = PaletteIndexFromQuotient(offset * 255.0L / range);
+        }
+        if (c != cxColumn) {
+            cx = WorldToWindowX(ctx.view, b.xs[c]);
+            cxColumn = c;
+        }
+        const int cy = WorldToWindowY(ctx.view, b.ys[r]);
+        const ScopedBrush brush(ctx.surface, Brush::Solid(PaletteBrushColor(palette[index])));
+        ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
+        return true;
+    });
+    if (!painted) return 0;
+    scale.SetScaleRange(min, max);
+    return 1;
+}
+
+} // namespace
+
+std::int16_t DrawPhiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                        FieldGridBuffers* buffers) {
+    return DrawMap(ctx, palette, scale, buffers, PhiRules);
+}
+
+std::int16_t DrawPsiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                        FieldGridBuffers* buffers) {
+    return DrawMap(ctx, palette, scale, buffers, PsiRules);
+}
+
+std::int16_t DrawPressureMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                             FieldGridBuffers* buffers) {
+    return DrawMap(ctx, palette, scale, buffers, PressureRules);
+}
+
+} // namespace velkora

@@ -1,0 +1,254 @@
+#include "visual/stream_bands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "model/kernels.h"
+#include "palette/palette_index.h"
+#include "view/view_transform.h"
+
+namespace velkora {
+
+namespace {
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+Point Mid(Point a, Point b) {
+    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+}
+double Distance(Point a, Point b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+/// A point and the velocity summed at it so far.
+struct Carried {
+    Point p;
+    Velocity sum;
+};
+
+bool InsideEnlargedView(const ViewBounds& v, Point p) {
+    return v.xmin * 1.005 < p.x && p.x < v.xmax * 1.005 && v.ymin * 1.005 < p.y && p.y < v.ymax * 1.005;
+}
+
+void AddKernel(const Singularity& s, Carried& c) {
+    const Velocity k = KernelVelocity(KernelSet::Display, s, c.p.x, c.p.y);
+    c.sum.u += k.u;
+    c.sum.v += k.v;
+}
+
+double SquaredSpeed(Velocity v) {
+    return v.u * v.u + v.v * v.v;
+}
+
+/// One step of length l along the point's own velocity: an Euler step whose time step is l / |V|.
+void Advance(Point& p, Velocity v, double l) {
+    const double speed = std::sqrt(SquaredSpeed(v));
+    p.x += l / speed * v.u;
+    p.y += l / speed * v.v;
+}
+
+PixelPoint ToWindow(const ViewTransform& t, Point p) {
+    return {WorldToWindowX(t, p.x), WorldToWindowY(t, p.y)};
+}
+
+/// Fills the quadrilateral a, b, b', a' as a closed outline of five corners when it is drawable.
+void FillQuad(PictureContext& ctx, Point a, Point b, Point bPrev, Point aPrev) {
+    const PixelPoint first = ToWindow(ctx.view, a);
+    const std::array<PixelPoint, 5> corners{first, ToWindow(ctx.view, b), ToWindow(ctx.view, bPrev),
+                                            ToWindow(ctx.view, aPrev), first};
+    if (QuadIsDrawable(corners)) ctx.surface.polygon(corners);
+}
+
+/// The step of a family's loop, or false when it would not move the coordinate (a loop that could not end).
+bool Moves(double from, double to) {
+    return to != from && std::isfinite(to);
+}
+
+} // namespace
+
+bool QuadIsDrawable(std::span<const PixelPoint> corners) {
+    if (corners.size() < 3) return false;
+    return !(corners[0] == corners[1] || corners[0] == corners[2] || corners[1] == corners[2]);
+}
+
+int StreamBandColourIndex(const ViewBounds& bounds, double e) {
+    const long double q = (static_cast<long double>(e) - bounds.ymin) * 255.0L /
+                          (static_cast<long double>(bounds.ymax) - bounds.ymin);
+    return PaletteIndexFromQuotient(q);
+}
+
+bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(const StreamBandSeed&)>& visit) {
+    const ViewBounds& v = model.bounds;
+    const DrawOptions& o = model.drawOptions;
+    // Block sizes of 0 or less count as 1, as in the colour maps: a zero seed length would never advance.
+    const int w = std::max<int>(1, model.colorBlockSize.width);
+    const int h = std::max<int>(1, model.colorBlockSize.height);
+    const double f0 = (v.ymax - v.ymin) / 80.0;
+    const double sy = (v.ymax - v.ymin) * h / 3.0 / 140.0;
+    const double sx = (v.xmax - v.xmin) * w / 3.0 / 140.0;
+
+    if (o.leftToRight != 0) {
+        for (double y = v.ymax; v.ymin * 1.02 <= y && y <= v.ymax;) {
+            if (!visit({StreamBandFamily::LeftToRight, v.xmin, y, v.xmin, y + sy, y, f0})) return false;
+            const double next = y - sy / 1.2;
+            if (!Moves(y, next)) break;
+            y = next;
+        }
+    }
+    if (o.bottomToTop != 0) {
+        for (double x = v.xmin * 1.05; v.xmin * 1.06 <= x && x <= v.xmax;) {
+            if (!visit({StreamBandFamily::BottomToTop, x, v.ymin, x + sx, v.ymin, 0.65 * x, f0}))
+                return false;
+            const double next = x + sx / 1.2;
+            if (!Moves(x, next)) break;
+            x = next;
+        }
+    }
+    if (o.rightToLeft != 0) {
+        for (double y = v.ymin; v.ymin * 1.02 <= y && y <= v.ymax;) {
+            if (!visit({StreamBandFamily::RightToLeft, v.xmax, y, v.xmax, y + sy, y, f0})) return false;
+            const double next = y + sy / 1.2;
+            if (!Moves(y, next)) break;
+            y = next;
+        }
+    }
+    if (o.topToBottom != 0) {
+        for (double x = v.xmax; v.xmin <= x && x <= v.xmax;) {
+            if (!visit({StreamBandFamily::TopToBottom, x, v.ymax, x + sx, v.ymax, 0.65 * x, f0}))
+                return false;
+            const double next = x - sx / 1.2;
+            if (!Moves(x, next)) break;
+            x = next;
+        }
+    }
+    if (o.aroundSingularity != 0) {
+        constexpr double DeltaTheta = 0.17453292519943295; // ten degrees
+        for (const Singularity& s : model.table) {
+            const bool seeded = (s.kind == Source && s.intensity > 0.0) || s.kind == Dipole ||
+                                (s.kind == Vortex && (model.table.count > 1 || model.uniform.speed != 0.0));
+            if (!seeded) continue;
+            for (double theta = 0.0; 0.0 <= theta && theta <= TwoPi; theta += DeltaTheta) {
+                const double rho = 1.5 * f0 * (1.0 + theta / TwoPi);
+                const double t2 = theta + DeltaTheta / 5.0;
+                const StreamBandSeed seed{StreamBandFamily::AroundSingularity,
+                                          s.x + rho * std::cos(theta),
+                                          s.y + rho * std::sin(theta),
+                                          s.x + rho * std::cos(t2),
+                                          s.y + rho * std::sin(t2),
+                                          std::cos(theta) * v.ymax / 4.0,
+                                          0.75 * f0};
+                if (!visit(seed)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
+                             double x2, double y2, double e, double f) {
+    const FlowModel& m = ctx.model;
+    const ViewBounds& view = m.bounds;
+    const double l = m.plot.dt * f / 0.2;
+    const Velocity uniform = UniformVelocity(m.uniform);
+    const ColorRef colour = PaletteBrushColor(palette[StreamBandColourIndex(view, e)]);
+    const double nearEnd = 1.75 * f;
+
+    Carried p1{{x1, y1}, {}};
+    Carried p2{{x2, y2}, {}};
+    Point p1Prev;
+    Point p2Prev;
+    // Inner points at a quarter, a half and three quarters of the cross-section, carried once split.
+    std::array<Carried, 3> inner{};
+    std::array<Point, 3> innerPrev{};
+    bool split = false;
+    int stepsSinceSplit = 0;
+    int steps = 0;
+
+    while (InsideEnlargedView(view, p1.p) || InsideEnlargedView(view, p2.p)) {
+        if (ctx.escape.escapePressed()) return 0;
+        if (steps >= 10000) return 1;
+        const bool innerExists = split;
+        if (split && ++stepsSinceSplit == 1) {
+            const Point mid = Mid(p1.p, p2.p);
+            inner[0].p = Mid(p1.p, mid);
+            inner[1].p = mid;
+            inner[2].p = Mid(mid, p2.p);
+            for (int i = 0; i < 3; ++i)
+                innerPrev[i] = inner[i].p;
+        }
+        p1.sum = p2.sum = Velocity{};
+        for (Carried& c : inner)
+            c.sum = Velocity{};
+        for (const Singularity& s : m.table) {
+            AddKernel(s, p1);
+            AddKernel(s, p2);
+            if (innerExists)
+                for (Carried& c : inner)
+                    AddKernel(s, c);
+            const Point centre{s.x, s.y};
+            if (Distance(p1.p, centre) <= nearEnd || Distance(p2.p, centre) <= nearEnd) return 1;
+        }
+        const Velocity v1{p1.sum.u + uniform.u, p1.sum.v + uniform.v};
+        const Velocity v2{p2.sum.u + uniform.u, p2.sum.v + uniform.v};
+        const double s1 = SquaredSpeed(v1);
+        const double s2 = SquaredSpeed(v2);
+        if (s1 <= 1e-7 || s2 <= 1e-7) return 1; // a stagnation point
+        // An overflowed velocity has no direction to follow; the band ends instead of drawing garbage.
+        if (!std::isfinite(s1) || !std::isfinite(s2)) return 1;
+        p1Prev = p1.p;
+        p2Prev = p2.p;
+        Advance(p1.p, v1, l);
+        Advance(p2.p, v2, l);
+        for (const Singularity& s : m.table) {
+            const Point centre{s.x, s.y};
+            if (Distance(p1.p, centre) < nearEnd || Distance(p2.p, centre) < nearEnd) return 1;
+        }
+        if (innerExists) {
+            std::array<Velocity, 3> vi{};
+            for (int i = 0; i < 3; ++i) {
+                innerPrev[i] = inner[i].p;
+                vi[i] = {inner[i].sum.u + uniform.u, inner[i].sum.v + uniform.v};
+            }
+            for (const Velocity& vel : vi) {
+                const double sq = SquaredSpeed(vel);
+                if (sq <= 1e-9 || !std::isfinite(sq)) return 1;
+            }
+            for (int i = 0; i < 3; ++i)
+                Advance(inner[i].p, vi[i], l);
+        }
+        const double width = Distance(p1.p, p2.p);
+        if (width >= 2.5 * f) split = true;
+        if (width >= 40.0 * f) return 1;
+        if (innerExists &&
+            (Distance(p2.p, inner[0].p) >= 10.0 * f || Distance(inner[0].p, inner[1].p) >= 20.0 * f ||
+             Distance(inner[1].p, inner[2].p) >= 20.0 * f || Distance(p1.p, inner[2].p) >= 20.0 * f))
+            return 1;
+
+        {
+            const ScopedBrush brush(ctx.surface, Brush::Solid(colour));
+            if (!innerExists) {
+                FillQuad(ctx, p1.p, p2.p, p2Prev, p1Prev);
+            } else {
+                FillQuad(ctx, p1.p, inner[0].p, innerPrev[0], p1Prev);
+                FillQuad(ctx, inner[0].p, inner[1].p, innerPrev[1], innerPrev[0]);
+                FillQuad(ctx, inner[1].p, inner[2].p, innerPrev[2], innerPrev[1]);
+                FillQuad(ctx, inner[2].p, p2.p, p2Prev, innerPrev[2]);
+            }
+        }
+        ++steps;
+    }
+    return 1;
+}
+
+std::int16_t DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
+    const bool complete = ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
+        return TraceStreamBand(ctx, palette, s.x1, s.y1, s.x2, s.y2, s.e, s.f) != 0;
+    });
+    return complete ? 1 : 0;
+}
+
+} // namespace velkora
