@@ -7,7 +7,7 @@ namespace velkora {
 /// \brief The About box: the product's emblem, name and version, and an Ok button.
 class AboutBox final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutBox(QWidget* owner);
 };
 

@@ -20,7 +20,8 @@ void LineTo(QPainter& p, QPoint& at, QPoint to) {
 void Polyline(QPainter& p, const QColor& colour, std::initializer_list<QPoint> points) {
     p.setPen(QPen(colour, 1));
     QPoint at = *points.begin();
-    for (auto it = points.begin() + 1; it != points.end(); ++it) LineTo(p, at, *it);
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        LineTo(p, at, *it);
 }
 
 } // namespace

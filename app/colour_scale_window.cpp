@@ -3,24 +3,31 @@
 #include <QPainter>
 
 #include "app/shell_pictures.h"
+#include "palette/colour_scale.h"
+#include "platform/qt/painter_surface.h"
 
 namespace velkora {
 
-ColourScaleWindow::ColourScaleWindow(QWidget* parent) : QWidget(parent) {
+ColourScaleWindow::ColourScaleWindow(const ColorPalette& palette, QWidget* parent)
+    : QWidget(parent), palette_(palette) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(ShellCursor(QStringLiteral("PAL_CRS")));
 }
 
 void ColourScaleWindow::setScaleRange(double low, double high) {
-    low_ = low;
-    high_ = high;
-    hasRange_ = true;
+    range_ = {low, high};
     update();
 }
 
 void ColourScaleWindow::paintEvent(QPaintEvent*) {
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    {
+        PainterSurface surface(image, image.width(), image.height());
+        PaintColourScale(surface, width(), height(), palette_, range_);
+    }
     QPainter p(this);
-    p.fillRect(rect(), QColor(192, 192, 192));
+    p.drawImage(0, 0, image);
 }
 
 } // namespace velkora

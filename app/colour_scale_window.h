@@ -2,29 +2,28 @@
 
 #include <QWidget>
 
-#include "model/flow_model.h"
+#include "palette/color_palette.h"
+#include "palette/scale_range.h"
 
 namespace velkora {
 
-/// \brief The narrow window right of the plot that shows the colour scale of the last colour map.
+/// \brief The narrow window right of the plot that shows the palette in sixteen bands, labelled with the
+/// values of the last completed colour map.
 class ColourScaleWindow final : public QWidget {
     Q_OBJECT
-public:
-    explicit ColourScaleWindow(QWidget* parent = nullptr);
+  public:
+    ColourScaleWindow(const ColorPalette& palette, QWidget* parent = nullptr);
 
     /// \brief The value range of the last completed colour map; the window repaints its bands.
     void setScaleRange(double low, double high);
-    [[nodiscard]] double low() const { return low_; }
-    [[nodiscard]] double high() const { return high_; }
-    [[nodiscard]] bool hasRange() const { return hasRange_; }
+    [[nodiscard]] const ScaleRange& scaleRange() const { return range_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
-    double low_ = 0.0;
-    double high_ = 0.0;
-    bool hasRange_ = false;
+  private:
+    const ColorPalette& palette_;
+    ScaleRange range_;
 };
 
 } // namespace velkora

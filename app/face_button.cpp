@@ -13,7 +13,7 @@ FaceButton::FaceButton(int id, const QString& text, QWidget* parent) : QAbstract
 
 void FaceButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const ButtonFaceState state = isDown()    ? ButtonFaceState::Pressed
+    const ButtonFaceState state = isDown()     ? ButtonFaceState::Pressed
                                   : hasFocus() ? ButtonFaceState::Focused
                                                : ButtonFaceState::Normal;
     p.drawImage(0, 0, ButtonFace(id_, state));

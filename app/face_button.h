@@ -8,15 +8,15 @@ namespace velkora {
 /// focused while it has the keyboard focus.
 class FaceButton final : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     FaceButton(int id, const QString& text, QWidget* parent);
     [[nodiscard]] int id() const { return id_; }
     [[nodiscard]] QSize sizeHint() const override { return {24, 24}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int id_;
 };
 

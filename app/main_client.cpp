@@ -30,10 +30,14 @@ MainClient::MainClient(const ToolState& tools, const StatusLine& status, QWidget
 QRect MainClient::statusTextArea(int pane) const {
     const int W = width(), H = height();
     switch (pane) {
-    case 0: return QRect(QPoint(125, H - 17), QPoint(197 - 1, H - 3 - 1));
-    case 1: return QRect(QPoint(205, H - 17), QPoint(W - 123 - 1, H - 3 - 1));
-    case 2: return QRect(QPoint(W - 115, H - 17), QPoint(W - 3 - 1, H - 3 - 1));
-    default: return {};
+    case 0:
+        return QRect(QPoint(125, H - 17), QPoint(197 - 1, H - 3 - 1));
+    case 1:
+        return QRect(QPoint(205, H - 17), QPoint(W - 123 - 1, H - 3 - 1));
+    case 2:
+        return QRect(QPoint(W - 115, H - 17), QPoint(W - 3 - 1, H - 3 - 1));
+    default:
+        return {};
     }
 }
 
@@ -50,7 +54,8 @@ void MainClient::paintEvent(QPaintEvent*) {
     DrawRaisedBorder(p, 450, 4, 638, 50);
     for (int cell = 1; cell <= IconCellCount; ++cell) {
         const IconCell& c = IconCells[static_cast<std::size_t>(cell - 1)];
-        p.drawImage(c.x, IconStripTop, IconCellPicture(cell, tools_.iconPressed[static_cast<std::size_t>(cell - 1)] != 0));
+        p.drawImage(c.x, IconStripTop,
+                    IconCellPicture(cell, tools_.iconPressed[static_cast<std::size_t>(cell - 1)] != 0));
     }
     p.setFont(StripFont());
     p.setPen(Qt::black);
@@ -67,8 +72,9 @@ void MainClient::paintEvent(QPaintEvent*) {
         p.fillRect(area, QColor(200, 200, 200));
         p.save();
         p.setClipRect(area);
-        const QString text = pane == 2 ? QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size()))
-                                       : status_.text(pane);
+        const QString text = pane == 2
+                                 ? QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size()))
+                                 : status_.text(pane);
         p.drawText(QRect(area.left() + 2, area.top(), 10000, 14), Qt::AlignLeft | Qt::AlignTop, text);
         p.restore();
     }

@@ -15,21 +15,21 @@ namespace velkora {
 /// four-pane status line. The edit boxes, buttons, captions, plot and colour scale windows are its children.
 class MainClient final : public QWidget {
     Q_OBJECT
-public:
+  public:
     MainClient(const ToolState& tools, const StatusLine& status, QWidget* parent = nullptr);
 
     /// \brief The pixel box of a status pane's text (0, 1, 2) for the current size.
     [[nodiscard]] QRect statusTextArea(int pane) const;
 
-signals:
+  signals:
     /// \brief A left press inside the top strip, (0, 0)-(W, 52), in client coordinates.
     void stripClicked(QPoint point);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const ToolState& tools_;
     const StatusLine& status_;
 };

@@ -17,13 +17,17 @@
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
 #include "model/workfile.h"
+#include "palette/palette_file.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 
 namespace velkora {
 
 namespace {
 
-QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString FromView(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 constexpr int BoxIds[3] = {cmd::IntensityBox, cmd::AngleBox, cmd::SpeedBox};
 
@@ -54,6 +58,8 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     buildClient();
     checkKindMenu(cmd::KindSource);
     // The start values are the model's defaults, set with the model above.
+    LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
+                       *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
     updateTitle();
     boxes_[0]->setFocus();
@@ -61,7 +67,9 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
 
 QLineEdit* MainWindow::editBox(int id) const {
     for (int i = 0; i < 3; ++i) {
@@ -109,7 +117,8 @@ void MainWindow::buildClient() {
     plot_ = new PlotWindow(model_, view_, shell_, status_, escape_, services_, client_);
     plot_->setObjectName(QStringLiteral("plot"));
     connect(plot_, &PlotWindow::commandRequested, this, &MainWindow::command);
-    scale_ = new ColourScaleWindow(client_);
+    scale_ = new ColourScaleWindow(palette_.colors, client_);
+    plot_->palette = &palette_.colors;
     plot_->setScaleRange = [this](double low, double high) { scale_->setScaleRange(low, high); };
 
     const QFont font = StripFont();
@@ -121,8 +130,9 @@ void MainWindow::buildClient() {
         box->setFont(font);
         box->setGeometry(boxX[i], 2, 35, 18);
         box->setTextMargins(0, 0, 0, 0);
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #5a5a5a; background: white; padding: 0 1px; "
-                                          "selection-background-color: #1d3f73; }"));
+        box->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 1px solid #5a5a5a; background: white; padding: 0 1px; "
+                           "selection-background-color: #1d3f73; }"));
         const int id = BoxIds[i];
         connect(box, &QLineEdit::textChanged, this, [this, id] {
             if (!settingBoxText_) command(id);
@@ -176,55 +186,123 @@ void MainWindow::command(int id) {
     if (plot_->pictureRunning()) return;
     switch (id) {
     case cmd::New:
-    case cmd::ResetData: newFlow(); break;
+    case cmd::ResetData:
+        newFlow();
+        break;
     case cmd::Open:
-    case cmd::OpenButton: openFile(); break;
+    case cmd::OpenButton:
+        openFile();
+        break;
     case cmd::Save:
-    case cmd::SaveButton: saveFile(); break;
-    case cmd::SaveAs: saveFileAs(); break;
+    case cmd::SaveButton:
+        saveFile();
+        break;
+    case cmd::SaveAs:
+        saveFileAs();
+        break;
     case cmd::Print:
-    case cmd::PrintButton: plot_->command(cmd::Print); break;
-    case cmd::PrinterSetup: runPrinterSetup(); break;
-    case cmd::Exit: close(); break;
-    case cmd::Copy: plot_->command(cmd::Copy); break;
+    case cmd::PrintButton:
+        plot_->command(cmd::Print);
+        break;
+    case cmd::PrinterSetup:
+        runPrinterSetup();
+        break;
+    case cmd::Exit:
+        close();
+        break;
+    case cmd::Copy:
+        plot_->command(cmd::Copy);
+        break;
     case cmd::RefreshScreen:
-    case cmd::RefreshButton: refresh(); break;
+    case cmd::RefreshButton:
+        refresh();
+        break;
     case cmd::KindSource:
     case cmd::KindVortex:
     case cmd::KindDipole:
         checkKindMenu(id);
         showToolState();
         break;
-    case cmd::SingularityList: runSingularityList(); break;
+    case cmd::SingularityList:
+        runSingularityList();
+        break;
     case cmd::Go:
-    case cmd::GoButton: goCommand(); break;
-    case cmd::ParticleEmission: setToolMode(ParticleEmissionTool); break;
-    case cmd::FlowSquares: setToolMode(FlowSquaresTool); break;
-    case cmd::Scale: runScaleDialog(); break;
-    case cmd::PlotParameters: runPlotParametersDialog(); break;
-    case cmd::DrawOptions: runDrawOptionsDialog(); break;
-    case cmd::AxisOn: toggleAxis(); break;
+    case cmd::GoButton:
+        goCommand();
+        break;
+    case cmd::ParticleEmission:
+        setToolMode(ParticleEmissionTool);
+        break;
+    case cmd::FlowSquares:
+        setToolMode(FlowSquaresTool);
+        break;
+    case cmd::Scale:
+        runScaleDialog();
+        break;
+    case cmd::PlotParameters:
+        runPlotParametersDialog();
+        break;
+    case cmd::DrawOptions:
+        runDrawOptionsDialog();
+        break;
+    case cmd::AxisOn:
+        toggleAxis();
+        break;
     case cmd::Colors:
-    case cmd::ColorsButton: runColorsDialog(); break;
+    case cmd::ColorsButton:
+        runColorsDialog();
+        break;
     case cmd::Palette:
-    case cmd::PaletteButton: runPaletteEditor(); break;
-    case cmd::FocusIntensity: focusBox(cmd::IntensityBox); break;
-    case cmd::FocusAngle: focusBox(cmd::AngleBox); break;
-    case cmd::FocusSpeed: focusBox(cmd::SpeedBox); break;
-    case cmd::InsertMode: setToolMode(InsertTool); break;
-    case cmd::MoveMode: setToolMode(MoveTool); break;
-    case cmd::DeleteMode: setToolMode(DeleteTool); break;
-    case cmd::CirculationMode: setToolMode(CirculationTool); break;
-    case cmd::GraphMode: setToolMode(GraphTool); break;
-    case cmd::BrushSize: runBrushSizeDialog(); break;
-    case cmd::Rectangular: setContourShape(1); break;
-    case cmd::Elliptical: setContourShape(2); break;
-    case cmd::CirculationPoints: runCirculationPointsDialog(); break;
-    case cmd::HelpIndex: showHelp(); break;
-    case cmd::About: showAbout(); break;
+    case cmd::PaletteButton:
+        runPaletteEditor();
+        break;
+    case cmd::FocusIntensity:
+        focusBox(cmd::IntensityBox);
+        break;
+    case cmd::FocusAngle:
+        focusBox(cmd::AngleBox);
+        break;
+    case cmd::FocusSpeed:
+        focusBox(cmd::SpeedBox);
+        break;
+    case cmd::InsertMode:
+        setToolMode(InsertTool);
+        break;
+    case cmd::MoveMode:
+        setToolMode(MoveTool);
+        break;
+    case cmd::DeleteMode:
+        setToolMode(DeleteTool);
+        break;
+    case cmd::CirculationMode:
+        setToolMode(CirculationTool);
+        break;
+    case cmd::GraphMode:
+        setToolMode(GraphTool);
+        break;
+    case cmd::BrushSize:
+        runBrushSizeDialog();
+        break;
+    case cmd::Rectangular:
+        setContourShape(1);
+        break;
+    case cmd::Elliptical:
+        setContourShape(2);
+        break;
+    case cmd::CirculationPoints:
+        runCirculationPointsDialog();
+        break;
+    case cmd::HelpIndex:
+        showHelp();
+        break;
+    case cmd::About:
+        showAbout();
+        break;
     case cmd::IntensityBox:
     case cmd::AngleBox:
-    case cmd::SpeedBox: readBox(id); break;
+    case cmd::SpeedBox:
+        readBox(id);
+        break;
     default:
         if (id >= cmd::FlowLinesFirst && id <= cmd::FlowLinesLast) setFlowLineKind(id);
         // Cut, Paste, Keyboard and unknown numbers have no action.
@@ -252,17 +330,17 @@ void MainWindow::openFile() {
     shell_.fileDialogDir = WorkfileDirectory().toStdString();
     shell_.fileDialogPath = "*.xyb";
     if (!services_.files ||
-        !services_.files->AskOpenFileName(this, QStringLiteral("Open File..."), QStringLiteral("Velkora File"),
-                                          QStringLiteral("*.xyb"), QString::fromStdString(shell_.fileDialogDir),
-                                          shell_.fileDialogPath)) {
+        !services_.files->AskOpenFileName(
+            this, QStringLiteral("Open File..."), QStringLiteral("Velkora File"), QStringLiteral("*.xyb"),
+            QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
         return;
     }
     openWorkfile(shell_.fileDialogPath);
 }
 
 void MainWindow::openWorkfile(const std::string& path) {
-    if (ReadWorkfileBinary(path, model_, view_, plot_->width(), plot_->height(), status_, *services_.messages) ==
-        1) {
+    if (ReadWorkfileBinary(path, model_, view_, plot_->width(), plot_->height(), status_,
+                           *services_.messages) == 1) {
         model_.flowModified = 0;
         updateTitle();
         showUniformFlowInBoxes();
@@ -283,9 +361,9 @@ void MainWindow::saveFileAs() {
     shell_.fileDialogDir = WorkfileDirectory().toStdString();
     shell_.fileDialogPath = "*.xyb";
     if (!services_.files ||
-        !services_.files->AskSaveFileName(this, FromView(LoadString(StringId::SaveFileAs)),
-                                          QStringLiteral("Velkora File"), QStringLiteral("*.xyb"),
-                                          QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
+        !services_.files->AskSaveFileName(
+            this, FromView(LoadString(StringId::SaveFileAs)), QStringLiteral("Velkora File"),
+            QStringLiteral("*.xyb"), QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
         return;
     }
     std::string error;
@@ -294,16 +372,17 @@ void MainWindow::saveFileAs() {
         model_.flowModified = 0;
         updateTitle();
     } else {
-        services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
-                                 ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
+        services_.messages->Show(MessageOwner::MainWindow,
+                                 error.empty() ? "The file could not be saved." : error, ProductCaption,
+                                 MessageIcon::Stop, MessageButtons::Ok);
     }
 }
 
 void MainWindow::offerSave() {
     if (!model_.flowModified) return;
-    const std::string text = QString::asprintf(LoadString(StringId::FileChanged).data(),
-                                               model_.currentFileName.c_str())
-                                 .toStdString();
+    const std::string text =
+        QString::asprintf(LoadString(StringId::FileChanged).data(), model_.currentFileName.c_str())
+            .toStdString();
     if (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
                                  MessageButtons::YesNo) == MessageResult::Yes) {
         saveFile();
@@ -326,7 +405,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ------------------------------------------------------------------------------------------ run, options
 
-void MainWindow::refresh() { plot_->refreshPlot(); }
+void MainWindow::refresh() {
+    plot_->refreshPlot();
+}
 
 void MainWindow::goCommand() {
     if (IsFlowEmpty(model_)) {
@@ -339,8 +420,10 @@ void MainWindow::goCommand() {
 }
 
 void MainWindow::toggleAxis() {
-    if (model_.axisOn == 0) model_.axisOn = 1;
-    else if (model_.axisOn == 1) model_.axisOn = 0;
+    if (model_.axisOn == 0)
+        model_.axisOn = 1;
+    else if (model_.axisOn == 1)
+        model_.axisOn = 0;
     setChecked(cmd::AxisOn, model_.axisOn == 1);
     plot_->invalidate(false);
 }
@@ -358,7 +441,8 @@ void MainWindow::setToolMode(int mode) {
 }
 
 void MainWindow::setFlowLineKind(int command) {
-    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c) setChecked(c, false);
+    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
+        setChecked(c, false);
     setChecked(command, true);
     shell_.tools.flowLineKind = static_cast<std::int16_t>(command - 700);
     showToolState();
@@ -373,10 +457,17 @@ void MainWindow::setContourShape(int shape) {
 void MainWindow::readBox(int id) {
     const double value = EditBoxNumber(editBox(id)->text().toStdString());
     switch (id) {
-    case cmd::IntensityBox: model_.currentIntensity = value; break;
-    case cmd::AngleBox: model_.uniform.angle = DegreesToRadians(value); break;
-    case cmd::SpeedBox: model_.uniform.speed = value; break;
-    default: break;
+    case cmd::IntensityBox:
+        model_.currentIntensity = value;
+        break;
+    case cmd::AngleBox:
+        model_.uniform.angle = DegreesToRadians(value);
+        break;
+    case cmd::SpeedBox:
+        model_.uniform.speed = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -409,7 +500,9 @@ void MainWindow::showAbout() {
     aboutOpen_ = false;
 }
 
-int MainWindow::runDialog(const std::function<int(QWidget*)>& dialog) { return dialog ? dialog(this) : 0; }
+int MainWindow::runDialog(const std::function<int(QWidget*)>& dialog) {
+    return dialog ? dialog(this) : 0;
+}
 
 void MainWindow::runSingularityList() {
     (void)runDialog(services_.dialogs.singularityList);
@@ -424,15 +517,25 @@ void MainWindow::runPlotParametersDialog() {
     if (runDialog(services_.dialogs.plotParameters) != 0) plot_->refreshPlot();
 }
 
-void MainWindow::runDrawOptionsDialog() { (void)runDialog(services_.dialogs.drawOptions); }
+void MainWindow::runDrawOptionsDialog() {
+    (void)runDialog(services_.dialogs.drawOptions);
+}
 
-void MainWindow::runColorsDialog() { (void)runDialog(services_.dialogs.colors); }
+void MainWindow::runColorsDialog() {
+    (void)runDialog(services_.dialogs.colors);
+}
 
-void MainWindow::runPaletteEditor() { (void)runDialog(services_.dialogs.palette); }
+void MainWindow::runPaletteEditor() {
+    (void)runDialog(services_.dialogs.palette);
+}
 
-void MainWindow::runBrushSizeDialog() { (void)runDialog(services_.dialogs.brushSize); }
+void MainWindow::runBrushSizeDialog() {
+    (void)runDialog(services_.dialogs.brushSize);
+}
 
-void MainWindow::runCirculationPointsDialog() { (void)runDialog(services_.dialogs.circulationPoints); }
+void MainWindow::runCirculationPointsDialog() {
+    (void)runDialog(services_.dialogs.circulationPoints);
+}
 
 void MainWindow::runPrinterSetup() {
     if (services_.dialogs.printerSetup) services_.dialogs.printerSetup(this);
@@ -457,17 +560,22 @@ void MainWindow::showToolState() {
 }
 
 void MainWindow::checkToolMenu() {
-    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c) setChecked(c, false);
+    for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
+        setChecked(c, false);
     setChecked(700 + shell_.tools.flowLineKind, true);
-    for (int c = cmd::InsertMode; c <= cmd::GraphMode; ++c) setChecked(c, false);
-    for (int c = cmd::ParticleEmission; c <= cmd::FlowSquares; ++c) setChecked(c, false);
+    for (int c = cmd::InsertMode; c <= cmd::GraphMode; ++c)
+        setChecked(c, false);
+    for (int c = cmd::ParticleEmission; c <= cmd::FlowSquares; ++c)
+        setChecked(c, false);
     if (const auto item = ToolModeMenuCommand(shell_.tools.toolMode)) setChecked(*item, true);
-    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c) setChecked(c, false);
+    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c)
+        setChecked(c, false);
     setChecked(model_.currentKind, true);
 }
 
 void MainWindow::checkKindMenu(int command) {
-    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c) setChecked(c, false);
+    for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c)
+        setChecked(c, false);
     setChecked(command, true);
     model_.currentKind = static_cast<std::int16_t>(command);
 }
@@ -491,8 +599,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-                if (event->type() == QEvent::KeyPress) escape_.keyDown();
-                else escape_.keyUp();
+                if (event->type() == QEvent::KeyPress)
+                    escape_.keyDown();
+                else
+                    escape_.keyUp();
             }
         }
         event->accept();

@@ -10,6 +10,7 @@
 #include "app/shell_state.h"
 #include "app/status_line.h"
 #include "model/flow_model.h"
+#include "palette/color_palette.h"
 #include "platform/escape_poll.h"
 #include "view/view_transform.h"
 
@@ -27,7 +28,7 @@ class PlotWindow;
 /// menu item, accelerator, button and edit-box change into its command.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(ShellServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] ViewTransform& view() { return view_; }
     [[nodiscard]] ShellState& shell() { return shell_; }
     [[nodiscard]] StatusLine& statusLine() { return status_; }
+    [[nodiscard]] PaletteState& palette() { return palette_; }
     [[nodiscard]] KeyStateEscapePoll& escape() { return escape_; }
     [[nodiscard]] PlotWindow* plotWindow() const { return plot_; }
     [[nodiscard]] ColourScaleWindow* colourScaleWindow() const { return scale_; }
@@ -57,15 +59,15 @@ public:
     [[nodiscard]] QLabel* kindCaption() const { return kindCaption_; }
     [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
 
-signals:
+  signals:
     /// \brief A command has been dispatched (after it ran).
     void commandDone(int id);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildMenu();
     void buildClient();
     void layoutClient();
@@ -115,6 +117,7 @@ private:
     FlowModel model_;
     ViewTransform view_;
     ShellState shell_;
+    PaletteState palette_;
     StatusLine status_;
     KeyStateEscapePoll escape_;
 

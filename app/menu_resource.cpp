@@ -24,18 +24,14 @@ constexpr std::array FileItems{
 };
 
 constexpr std::array EditItems{
-    MenuItemSpec{Cut, "&Cut\tShift+Del", false, true},
-    MenuItemSpec{Copy, "&Copy\tCtrl+Ins"},
-    MenuItemSpec{Paste, "&Paste\tShift+Ins", false, true},
-    Separator,
+    MenuItemSpec{Cut, "&Cut\tShift+Del", false, true},      MenuItemSpec{Copy, "&Copy\tCtrl+Ins"},
+    MenuItemSpec{Paste, "&Paste\tShift+Ins", false, true},  Separator,
     MenuItemSpec{RefreshScreen, "Refresh Screen\tAlt+Del"},
 };
 
 constexpr std::array SingularityItems{
-    MenuItemSpec{KindSource, "&Source\tAlt+F5", true},
-    MenuItemSpec{KindVortex, "&Vortex\tAlt+F6"},
-    MenuItemSpec{KindDipole, "&Dipole\tAlt+F7"},
-    Separator,
+    MenuItemSpec{KindSource, "&Source\tAlt+F5", true},  MenuItemSpec{KindVortex, "&Vortex\tAlt+F6"},
+    MenuItemSpec{KindDipole, "&Dipole\tAlt+F7"},        Separator,
     MenuItemSpec{SingularityList, "&List...\tAlt+F10"},
 };
 
@@ -103,10 +99,18 @@ constexpr std::array Popups{
     MenuPopupSpec{"&Help", HelpItems},
 };
 
-constexpr QKeyCombination Alt(Qt::Key k) { return QKeyCombination(Qt::AltModifier, k); }
-constexpr QKeyCombination Ctrl(Qt::Key k) { return QKeyCombination(Qt::ControlModifier, k); }
-constexpr QKeyCombination Shift(Qt::Key k) { return QKeyCombination(Qt::ShiftModifier, k); }
-constexpr QKeyCombination Plain(Qt::Key k) { return QKeyCombination(Qt::NoModifier, k); }
+constexpr QKeyCombination Alt(Qt::Key k) {
+    return QKeyCombination(Qt::AltModifier, k);
+}
+constexpr QKeyCombination Ctrl(Qt::Key k) {
+    return QKeyCombination(Qt::ControlModifier, k);
+}
+constexpr QKeyCombination Shift(Qt::Key k) {
+    return QKeyCombination(Qt::ShiftModifier, k);
+}
+constexpr QKeyCombination Plain(Qt::Key k) {
+    return QKeyCombination(Qt::NoModifier, k);
+}
 
 // Where the menu texts name another key, this table wins (Alt+F2 opens the palette editor, Alt+I focuses
 // the speed box, Ctrl+Delete reaches the grayed Cut): people have learnt the keys as they are.
@@ -144,9 +148,13 @@ constexpr std::array Accelerators{
 
 } // namespace
 
-std::span<const MenuPopupSpec> VelkoraMenu() { return Popups; }
+std::span<const MenuPopupSpec> VelkoraMenu() {
+    return Popups;
+}
 
-std::span<const AcceleratorSpec> VelkoraAccelerators() { return Accelerators; }
+std::span<const AcceleratorSpec> VelkoraAccelerators() {
+    return Accelerators;
+}
 
 int AcceleratorCommand(QKeyCombination key) {
     // The keypad flag does not make another key (Delete and Insert on the keypad are the same keys).

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "palette/color_palette.h"
 #include "visual/picture_context.h"
 
 namespace velkora {
@@ -11,6 +12,7 @@ namespace velkora {
 /// \brief What a colour picture needs from the shell beyond its context: where its value range goes when
 /// it completes (the colour scale window).
 struct PictureHooks {
+    const ColorPalette* palette = nullptr; ///< the colour maps and stream bands paint with it
     std::function<void(double low, double high)> setScaleRange;
 };
 
@@ -32,8 +34,5 @@ int DrawFlowPicture(int flowLineKind, PictureContext& ctx, const PictureHooks& h
 int DrawParticlePath(PictureContext& ctx, double x, double y);
 /// \brief One flow square from a world point, in the particle-emission colour.
 int DrawFlowSquare(PictureContext& ctx, double x, double y);
-
-/// \brief True when the picture routines of a Flow-Lines choice are part of this build.
-[[nodiscard]] bool FlowPictureAvailable(int flowLineKind);
 
 } // namespace velkora

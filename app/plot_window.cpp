@@ -79,10 +79,17 @@ void PlotWindow::command(int id) {
     case cmd::Print:
         if (printJob) printJob(*this);
         break;
-    case cmd::Copy: copyPlotToClipboard(); break;
-    case cmd::Go: go(); break;
-    case cmd::CreateRetainedPicture: createRetainedPicture(); break;
-    default: break;
+    case cmd::Copy:
+        copyPlotToClipboard();
+        break;
+    case cmd::Go:
+        go();
+        break;
+    case cmd::CreateRetainedPicture:
+        createRetainedPicture();
+        break;
+    default:
+        break;
     }
 }
 
@@ -146,7 +153,9 @@ void PlotWindow::resizeImages(QSize size) {
     invalidate(true);
 }
 
-void PlotWindow::resizeEvent(QResizeEvent*) { resizeImages(size()); }
+void PlotWindow::resizeEvent(QResizeEvent*) {
+    resizeImages(size());
+}
 
 void PlotWindow::createRetainedPicture() {
     if (retainedValid_ != 0) return;
@@ -176,7 +185,8 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
         draw(ctx);
         surface.reset();
         workerDone_.store(true);
-        QMetaObject::invokeMethod(this, [this] { pictureDone(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { pictureDone(); }, Qt::QueuedConnection);
     });
     liveTimer_.start();
 }
@@ -202,11 +212,16 @@ void PlotWindow::go() {
     if (goCount_ == 0) command(cmd::CreateRetainedPicture);
     const int kind = shell_.tools.flowLineKind;
     PictureHooks hooks;
+    hooks.palette = palette;
     if (setScaleRange) {
         // The range reaches the colour scale window on this thread.
         hooks.setScaleRange = [this](double low, double high) {
-            QMetaObject::invokeMethod(this, [this, low, high] { if (setScaleRange) setScaleRange(low, high); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, low, high] {
+                    if (setScaleRange) setScaleRange(low, high);
+                },
+                Qt::QueuedConnection);
         };
     }
     runPicture(
@@ -226,8 +241,8 @@ void PlotWindow::go() {
 void PlotWindow::emitAt(QPoint p) {
     if (IsFlowEmpty(model_)) {
         if (services_.messages) {
-            services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo), ProductCaption,
-                                     MessageIcon::Information, MessageButtons::Ok);
+            services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo),
+                                     ProductCaption, MessageIcon::Information, MessageButtons::Ok);
         }
         return;
     }
@@ -236,8 +251,10 @@ void PlotWindow::emitAt(QPoint p) {
     const bool square = shell_.tools.toolMode == FlowSquaresTool;
     runPicture(
         [square, x, y](PictureContext& ctx) {
-            if (square) (void)DrawFlowSquare(ctx, x, y);
-            else (void)DrawParticlePath(ctx, x, y);
+            if (square)
+                (void)DrawFlowSquare(ctx, x, y);
+            else
+                (void)DrawParticlePath(ctx, x, y);
             DrawPlotAxes(ctx);
         },
         [this] {
@@ -308,7 +325,8 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
         moveDrag_.dragging = true;
         moveDrag_.index = i;
         model_.flowModified = 1;
-        moveDrag_.box = QPoint(WorldToWindowX(view_, model_.table[i].x), WorldToWindowY(view_, model_.table[i].y));
+        moveDrag_.box =
+            QPoint(WorldToWindowX(view_, model_.table[i].x), WorldToWindowY(view_, model_.table[i].y));
         break;
     }
     case DeleteTool:
@@ -316,13 +334,16 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
         model_.flowModified = 1;
         break;
     case ParticleEmissionTool:
-    case FlowSquaresTool: emitAt(p); break;
+    case FlowSquaresTool:
+        emitAt(p);
+        break;
     case CirculationTool:
     case GraphTool:
         contourDrag_.dragging = true;
         contourDrag_.anchor = contourDrag_.current = contourDrag_.drawn = p;
         break;
-    default: break;
+    default:
+        break;
     }
     chooseCursor();
 }
@@ -387,7 +408,9 @@ void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) insertAt(PixelOf(e));
 }
 
-void PlotWindow::enterEvent(QEnterEvent*) { chooseCursor(); }
+void PlotWindow::enterEvent(QEnterEvent*) {
+    chooseCursor();
+}
 
 void PlotWindow::chooseCursor() {
     QString name;
@@ -397,18 +420,31 @@ void PlotWindow::chooseCursor() {
         switch (shell_.tools.toolMode) {
         case InsertTool:
             // An intensity of exactly 0 counts as positive.
-            if (model_.currentKind == Source) name = model_.currentIntensity >= 0 ? "SOURCE_CRS" : "PUITS_CRS";
+            if (model_.currentKind == Source)
+                name = model_.currentIntensity >= 0 ? "SOURCE_CRS" : "PUITS_CRS";
             else if (model_.currentKind == Vortex)
                 name = model_.currentIntensity >= 0 ? "VORTEXN_CRS" : "VORTEXP_CRS";
-            else if (model_.currentKind == Dipole) name = "DIPOLE_CRS";
+            else if (model_.currentKind == Dipole)
+                name = "DIPOLE_CRS";
             break;
-        case MoveTool: name = "MOVE_CRS"; break;
-        case DeleteTool: name = "CUT_CRS"; break;
-        case ParticleEmissionTool: name = "PEMI_CRS"; break;
-        case FlowSquaresTool: name = "PMSQR_CRS"; break;
+        case MoveTool:
+            name = "MOVE_CRS";
+            break;
+        case DeleteTool:
+            name = "CUT_CRS";
+            break;
+        case ParticleEmissionTool:
+            name = "PEMI_CRS";
+            break;
+        case FlowSquaresTool:
+            name = "PMSQR_CRS";
+            break;
         case CirculationTool:
-        case GraphTool: name = "CIRC_CRS"; break;
-        default: break;
+        case GraphTool:
+            name = "CIRC_CRS";
+            break;
+        default:
+            break;
         }
     }
     if (name.isEmpty() || !cursors_.contains(name)) return;
@@ -423,9 +459,9 @@ void PlotWindow::copyPlotToClipboard() {
     {
         QPainter p(&copy);
         p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("Sans Serif"), 9));
         const std::string_view notice = LoadString(StringId::ProductNotice);
-        p.drawText(QPoint(10, 20), QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
+        p.drawText(QRect(10, 20, copy.width(), 40), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
     }
     QGuiApplication::clipboard()->setImage(copy);
 }

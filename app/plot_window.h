@@ -45,7 +45,7 @@ struct ContourDrag {
 /// and this window only shows it, about 25 times a second.
 class PlotWindow final : public QWidget {
     Q_OBJECT
-public:
+  public:
     PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
                KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent = nullptr);
     ~PlotWindow() override;
@@ -89,11 +89,13 @@ public:
     std::function<void(PlotWindow&, const ContourDrag&)> finishContour;
     /// \brief Where the colour maps hand their range when they complete.
     std::function<void(double, double)> setScaleRange;
+    /// \brief The palette the colour maps and stream bands paint with.
+    const ColorPalette* palette = nullptr;
 
     /// \brief A drawing context on the visible image, as a paint on the user-interface thread has it.
     void drawOnWindow(const std::function<void(PictureContext&)>& draw);
 
-signals:
+  signals:
     /// \brief The main window should run this command (606 refresh after a move or a deletion).
     void commandRequested(int id);
     /// \brief The pointer's world position as "X: %.2lf, Y: %.2lf".
@@ -101,7 +103,7 @@ signals:
     /// \brief A flow picture or an emission has finished (after "Done ..." is shown).
     void pictureFinished();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,7 +112,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
 
-private:
+  private:
     void go();
     void createRetainedPicture();
     void emitAt(QPoint p);

@@ -22,8 +22,12 @@ QString DistributionFolder(const char* name) {
 
 } // namespace
 
-QString WorkfileDirectory() { return DistributionFolder("XYB"); }
+QString WorkfileDirectory() {
+    return DistributionFolder("XYB");
+}
 
-QString HelpDirectory() { return DistributionFolder("HELP"); }
+QString HelpDirectory() {
+    return DistributionFolder("HELP");
+}
 
 } // namespace velkora

@@ -8,7 +8,9 @@
 
 #include "app/tool_state.h"
 
-static void InitShellResources() { Q_INIT_RESOURCE(velkora); }
+static void InitShellResources() {
+    Q_INIT_RESOURCE(velkora);
+}
 
 namespace velkora {
 
@@ -59,7 +61,8 @@ QColor GroupColour(int cell) {
     return QColor(0, 118, 50);
 }
 
-constexpr std::array<const char*, 7> ButtonNames{"open", "save", "print", "palette", "go", "refresh", "colors"};
+constexpr std::array<const char*, 7> ButtonNames{"open", "save",    "print", "palette",
+                                                 "go",   "refresh", "colors"};
 
 } // namespace
 
@@ -73,11 +76,13 @@ QImage IconCellPicture(int cell, bool pressed) {
     image.fill(pressed ? QColor(236, 240, 248) : QColor(212, 212, 212));
     QPainter p(&image);
     Bevel(p, image.rect().adjusted(0, 0, -1, -1), pressed);
-    QImage glyph = RenderSvg(QStringLiteral(":/velkora/cells/%1.svg").arg(QLatin1String(info.name.data(),
-                                                                                        info.name.size())),
-                             QSize(18, 18));
-    if (pressed) glyph = Tinted(glyph, GroupColour(cell));
-    else glyph = Tinted(glyph, QColor(24, 24, 24));
+    QImage glyph = RenderSvg(
+        QStringLiteral(":/velkora/cells/%1.svg").arg(QLatin1String(info.name.data(), info.name.size())),
+        QSize(18, 18));
+    if (pressed)
+        glyph = Tinted(glyph, GroupColour(cell));
+    else
+        glyph = Tinted(glyph, QColor(24, 24, 24));
     // A pressed face moves its picture down and right by one pixel, as a pushed key does.
     p.drawImage(pressed ? 4 : 3, pressed ? 4 : 3, glyph);
     return image;
@@ -102,9 +107,13 @@ QImage ButtonFace(int buttonId, ButtonFaceState state) {
     return image;
 }
 
-QImage AlphaPicture() { return RenderSvg(QStringLiteral(":/velkora/pictures/alpha.svg"), QSize(18, 18)); }
+QImage AlphaPicture() {
+    return RenderSvg(QStringLiteral(":/velkora/pictures/alpha.svg"), QSize(18, 18));
+}
 
-QImage SpeedPicture() { return RenderSvg(QStringLiteral(":/velkora/pictures/speed.svg"), QSize(20, 18)); }
+QImage SpeedPicture() {
+    return RenderSvg(QStringLiteral(":/velkora/pictures/speed.svg"), QSize(20, 18));
+}
 
 QImage ProductEmblem(int size) {
     return RenderSvg(QStringLiteral(":/velkora/pictures/velkora_icon.svg"), QSize(size, size));
@@ -112,7 +121,8 @@ QImage ProductEmblem(int size) {
 
 QIcon ProductIcon() {
     QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(ProductEmblem(s)));
+    for (int s : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(ProductEmblem(s)));
     return icon;
 }
 
@@ -176,7 +186,8 @@ void DrawBadge(QPainter& p, const QString& name) {
         p.setBrush(Qt::white);
         p.drawEllipse(QRect(20, 20, 5, 5));
     } else if (name == "VORTEXN_CRS" || name == "VORTEXP_CRS") {
-        QImage glyph = Tinted(RenderSvg(":/velkora/cells/circulararrow.svg", QSize(15, 15)), QColor(0, 0, 255));
+        QImage glyph =
+            Tinted(RenderSvg(":/velkora/cells/circulararrow.svg", QSize(15, 15)), QColor(0, 0, 255));
         if (name == "VORTEXN_CRS") glyph = glyph.mirrored(false, true);
         p.drawImage(badge.topLeft(), glyph);
     } else if (name == "DIPOLE_CRS") {
@@ -219,7 +230,8 @@ QCursor ShellCursor(const QString& name, bool* ok) {
         QImage scissors = RenderSvg(":/velkora/cells/scissors.svg", QSize(24, 24));
         QImage rim = Tinted(scissors, Qt::white);
         for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) p.drawImage(-1 + dx, 0 + dy, rim);
+            for (int dy = -1; dy <= 1; ++dy)
+                p.drawImage(-1 + dx, 0 + dy, rim);
         p.drawImage(-1, 0, scissors);
     } else if (name == "PMSQR_CRS" || name == "CIRC_CRS") {
         DrawCross(p, hot);

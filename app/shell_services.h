@@ -13,7 +13,7 @@ namespace velkora {
 
 /// \brief The platform's file-open and file-save dialogs, with one description/pattern pair.
 class FileChooser {
-public:
+  public:
     virtual ~FileChooser() = default;
     /// \brief True with the chosen path in `path` (at most 255 characters); false when cancelled.
     /// `path` comes in preset with a pattern and `dir` is the initial directory.
@@ -27,17 +27,17 @@ public:
 /// dialog ended with. An empty slot means that dialog is not part of this build: its command then does
 /// nothing, and the command's follow-up (a refresh on a non-zero result) does not run.
 struct DialogSlots {
-    std::function<int(QWidget* owner)> scale;             ///< "SCALE_DLG"
-    std::function<int(QWidget* owner)> plotParameters;    ///< "PSETUP_DLG"
-    std::function<int(QWidget* owner)> drawOptions;       ///< "DOPTIONS_DLG"
-    std::function<int(QWidget* owner)> colors;            ///< "COLORS_DLG"
-    std::function<int(QWidget* owner)> palette;           ///< "PAL256_DLG"
-    std::function<int(QWidget* owner)> brushSize;         ///< "COLORBSIZE_DLG"
-    std::function<int(QWidget* owner)> circulationPoints; ///< "CIRC_OPTIONS_DLG"
-    std::function<int(QWidget* owner)> singularityList;   ///< "SINGLIST_DLG"
+    std::function<int(QWidget* owner)> scale;                           ///< "SCALE_DLG"
+    std::function<int(QWidget* owner)> plotParameters;                  ///< "PSETUP_DLG"
+    std::function<int(QWidget* owner)> drawOptions;                     ///< "DOPTIONS_DLG"
+    std::function<int(QWidget* owner)> colors;                          ///< "COLORS_DLG"
+    std::function<int(QWidget* owner)> palette;                         ///< "PAL256_DLG"
+    std::function<int(QWidget* owner)> brushSize;                       ///< "COLORBSIZE_DLG"
+    std::function<int(QWidget* owner)> circulationPoints;               ///< "CIRC_OPTIONS_DLG"
+    std::function<int(QWidget* owner)> singularityList;                 ///< "SINGLIST_DLG"
     std::function<int(QWidget* owner, int editTarget)> singularityEdit; ///< "SINGEDIT_DLG"
-    std::function<void(QWidget* owner)> printerSetup;     ///< printer set-up
-    std::function<int(QWidget* owner)> about;             ///< "ABOUT_DLG"
+    std::function<void(QWidget* owner)> printerSetup;                   ///< printer set-up
+    std::function<int(QWidget* owner)> about;                           ///< "ABOUT_DLG"
 };
 
 /// \brief Everything the shell asks of the desktop: message boxes, file dialogs, the dialogs of the
@@ -52,11 +52,11 @@ struct ShellServices {
 
 /// \brief File dialogs shown with QFileDialog.
 class QtFileChooser final : public FileChooser {
-public:
-    bool AskOpenFileName(QWidget* owner, const QString& title, const QString& description, const QString& pattern,
-                         const QString& dir, std::string& path) override;
-    bool AskSaveFileName(QWidget* owner, const QString& title, const QString& description, const QString& pattern,
-                         const QString& dir, std::string& path) override;
+  public:
+    bool AskOpenFileName(QWidget* owner, const QString& title, const QString& description,
+                         const QString& pattern, const QString& dir, std::string& path) override;
+    bool AskSaveFileName(QWidget* owner, const QString& title, const QString& description,
+                         const QString& pattern, const QString& dir, std::string& path) override;
 };
 
 } // namespace velkora

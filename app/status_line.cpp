@@ -9,11 +9,13 @@ StatusLine::StatusLine(QObject* parent) : QObject(parent) {}
 void StatusLine::ShowStatus(int pane, std::string_view text) {
     if (pane < 0 || pane > 2) return;
     // A pane holds one line of at most 255 characters.
-    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min<std::size_t>(text.size(), 255)));
+    const QString line =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min<std::size_t>(text.size(), 255)));
     if (QThread::currentThread() == thread()) {
         setText(pane, line);
     } else {
-        QMetaObject::invokeMethod(this, [this, pane, line] { setText(pane, line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, pane, line] { setText(pane, line); }, Qt::QueuedConnection);
     }
 }
 

@@ -13,7 +13,7 @@ namespace velkora {
 /// may write into it: such writes are handed to the user-interface thread, in order.
 class StatusLine final : public QObject, public StatusSink {
     Q_OBJECT
-public:
+  public:
     using StatusSink::ShowStatus;
     explicit StatusLine(QObject* parent = nullptr);
 
@@ -22,11 +22,11 @@ public:
     /// \brief The text a pane shows now (user-interface thread).
     [[nodiscard]] QString text(int pane) const;
 
-signals:
+  signals:
     /// \brief A pane's text changed; the window repaints that pane.
     void paneChanged(int pane);
 
-private:
+  private:
     void setText(int pane, const QString& text);
     std::array<QString, 3> texts_;
 };

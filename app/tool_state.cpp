@@ -10,14 +10,15 @@ std::string_view ModeCaptionText(int toolMode) {
         "Insert Singulatity...", "Move Singulatity...", "Cut Singulatity...", "Particle Emission...",
         "Square Emission...",    "Circulation Mode...", "Graph Mode...",
     };
-    return toolMode >= 1 && toolMode <= 7 ? Texts[static_cast<std::size_t>(toolMode - 1)] : std::string_view{};
+    return toolMode >= 1 && toolMode <= 7 ? Texts[static_cast<std::size_t>(toolMode - 1)]
+                                          : std::string_view{};
 }
 
 std::string_view FlowCaptionText(int flowLineKind) {
     // 3 and 4 read the other way round from their menu items; users know the captions as they are.
     static constexpr std::array<std::string_view, 6> Texts{
-        "Trajectory...",      "Equipotential Lines...", "Stream Lines Psi constant...",
-        "Stream Lines...",    "Pressure Fields...",     "Speed Vectors...",
+        "Trajectory...",   "Equipotential Lines...", "Stream Lines Psi constant...",
+        "Stream Lines...", "Pressure Fields...",     "Speed Vectors...",
     };
     return flowLineKind >= 1 && flowLineKind <= 6 ? Texts[static_cast<std::size_t>(flowLineKind - 1)]
                                                   : std::string_view{};
@@ -25,10 +26,14 @@ std::string_view FlowCaptionText(int flowLineKind) {
 
 std::string_view KindCaptionText(int kind) {
     switch (kind) {
-    case 301: return "Source/Sink...";
-    case 302: return "Vortex...";
-    case 303: return "Dipole...";
-    default: return {};
+    case 301:
+        return "Source/Sink...";
+    case 302:
+        return "Vortex...";
+    case 303:
+        return "Dipole...";
+    default:
+        return {};
     }
 }
 
@@ -57,21 +62,32 @@ std::optional<int> IconCellAt(int x, int y) {
 }
 
 void ApplyIconCell(int cell, ToolState& state, std::int16_t& currentKind) {
-    if (cell >= 1 && cell <= 7) state.toolMode = static_cast<std::int16_t>(cell);
-    else if (cell >= 8 && cell <= 13) state.flowLineKind = static_cast<std::int16_t>(cell - 7);
-    else if (cell >= 14 && cell <= 16) currentKind = static_cast<std::int16_t>(301 + cell - 14);
+    if (cell >= 1 && cell <= 7)
+        state.toolMode = static_cast<std::int16_t>(cell);
+    else if (cell >= 8 && cell <= 13)
+        state.flowLineKind = static_cast<std::int16_t>(cell - 7);
+    else if (cell >= 14 && cell <= 16)
+        currentKind = static_cast<std::int16_t>(301 + cell - 14);
 }
 
 std::optional<int> ToolModeMenuCommand(int toolMode) {
     switch (toolMode) {
-    case InsertTool: return cmd::InsertMode;
-    case MoveTool: return cmd::MoveMode;
-    case DeleteTool: return cmd::DeleteMode;
-    case ParticleEmissionTool: return cmd::ParticleEmission;
-    case FlowSquaresTool: return cmd::FlowSquares;
-    case CirculationTool: return cmd::CirculationMode;
-    case GraphTool: return cmd::GraphMode;
-    default: return std::nullopt;
+    case InsertTool:
+        return cmd::InsertMode;
+    case MoveTool:
+        return cmd::MoveMode;
+    case DeleteTool:
+        return cmd::DeleteMode;
+    case ParticleEmissionTool:
+        return cmd::ParticleEmission;
+    case FlowSquaresTool:
+        return cmd::FlowSquares;
+    case CirculationTool:
+        return cmd::CirculationMode;
+    case GraphTool:
+        return cmd::GraphMode;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -1,0 +1,63 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QTimer>
+#include <string>
+
+#include "app/about_box.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "app/shell_pictures.h"
+#include "app/test_script.h"
+#include "platform/qt/message_box_messages.h"
+
+namespace velkora {
+
+int RunApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velkora"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(ProductIcon());
+
+    MessageBoxMessages messages;
+    QtFileChooser files;
+    ShellServices services;
+    services.messages = &messages;
+    services.files = &files;
+    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    const QString script = qEnvironmentVariable("VELKORA_TEST_SCRIPT");
+    services.dialogs.about = [&script](QWidget* owner) {
+        if (script.isEmpty()) return RunAboutBox(owner);
+        // A scripted run sees the About box come and go by itself.
+        AboutBox box(owner);
+        QTimer::singleShot(300, &box, [&box] { box.done(1); });
+        return box.exec();
+    };
+
+    MainWindow window(services);
+    messages.setMainWindow(&window);
+
+    // The About box comes first, before the main window is visible.
+    window.command(cmd::About);
+    // Without a window manager nothing maximizes: take the screen's free area first.
+    if (const QScreen* screen = QApplication::primaryScreen())
+        window.resize(screen->availableGeometry().size());
+    window.showMaximized();
+    // FitView sizes the mapping to the plot window as it is once maximized.
+    QApplication::processEvents();
+    window.fitStartView();
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) window.openWorkfile(args[1].toStdString());
+
+    if (!script.isEmpty()) {
+        auto* runner = new TestScript(window, script);
+        runner->start();
+    }
+    return QApplication::exec();
+}
+
+} // namespace velkora

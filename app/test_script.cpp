@@ -1,0 +1,75 @@
+#include "app/test_script.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "app/plot_window.h"
+
+namespace velkora {
+
+TestScript::TestScript(MainWindow& window, const QString& script)
+    : QObject(&window), window_(window), steps_(script.split(';', Qt::SkipEmptyParts)) {}
+
+void TestScript::start() {
+    QTimer::singleShot(0, this, &TestScript::step);
+}
+
+void TestScript::fail(const QString& why) {
+    std::fprintf(stderr, "velkora: test script: %s\n", qPrintable(why));
+    QApplication::exit(3);
+}
+
+void TestScript::step() {
+    if (next_ >= steps_.size()) return;
+    const QString s = steps_[next_].trimmed();
+    const QString verb = s.section(':', 0, 0);
+    const QString arg = s.section(':', 1);
+    PlotWindow* plot = window_.plotWindow();
+    int delay = 0;
+    if (verb == "wait") {
+        if (plot->pictureRunning()) {
+            QTimer::singleShot(20, this, &TestScript::step);
+            return;
+        }
+    } else if (verb == "cmd") {
+        window_.command(arg.toInt());
+    } else if (verb == "sleep") {
+        delay = arg.toInt();
+    } else if (verb == "quit") {
+        QApplication::exit(0);
+        return;
+    } else if (verb == "plot") {
+        if (!plot->visibleImage().save(arg)) return fail("cannot save " + arg);
+    } else if (verb == "grab") {
+        if (!window_.grab().save(arg)) return fail("cannot save " + arg);
+    } else if (verb == "press" || verb == "move" || verb == "release" || verb == "right") {
+        const QStringList xy = arg.split(',');
+        if (xy.size() != 2) return fail("bad point in " + s);
+        const QPointF local(xy[0].toInt() + 0.5, xy[1].toInt() + 0.5);
+        const QPointF global = plot->mapToGlobal(local);
+        const QEvent::Type type = verb == "move"      ? QEvent::MouseMove
+                                  : verb == "release" ? QEvent::MouseButtonRelease
+                                                      : QEvent::MouseButtonPress;
+        const Qt::MouseButton button = verb == "move"    ? Qt::NoButton
+                                       : verb == "right" ? Qt::RightButton
+                                                         : Qt::LeftButton;
+        const Qt::MouseButtons held = verb == "move" || verb == "press" ? Qt::MouseButtons(Qt::LeftButton)
+                                                                        : Qt::MouseButtons(Qt::NoButton);
+        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(plot, &event);
+        if (verb == "right") {
+            QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(plot, &up);
+        }
+    } else {
+        return fail("unknown step " + s);
+    }
+    ++next_;
+    QTimer::singleShot(delay, this, &TestScript::step);
+}
+
+} // namespace velkora

@@ -1,0 +1,397 @@
+// The main window driven as a user drives it: menus, accelerators, the icon strip, the edit boxes and the
+// file commands, checked against the model and what the window shows.
+
+#include <QFile>
+#include <QMenuBar>
+#include <cmath>
+
+#include "app/edit_box_number.h"
+#include "app/face_button.h"
+#include "model/workfile.h"
+#include "shell_fixture.h"
+
+using namespace velkora;
+using namespace velkora::test;
+
+namespace {
+
+bool Checked(const Shell& s, int command) {
+    QAction* a = s.window->action(command);
+    return a && a->isChecked();
+}
+
+QStringList CheckedCommands(const Shell& s, std::initializer_list<int> commands) {
+    QStringList on;
+    for (int c : commands)
+        if (Checked(s, c)) on << QString::number(c);
+    return on;
+}
+
+const std::initializer_list<int> CheckableCommands = {301, 302, 303, 402, 404, 504, 513, 514, 515, 516, 517,
+                                                      701, 702, 703, 704, 705, 706, 801, 802};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAsTheProgramStarts();
+    void editBoxNumbers_data();
+    void editBoxNumbers();
+    void accelerators_data();
+    void accelerators();
+    void menuItemsReachTheirCommands();
+    void iconStripCells_data();
+    void iconStripCells();
+    void firstChoiceReplacesAllCaptions();
+    void editBoxesSetTheModelKeyByKey();
+    void newKeepsUniformFlowAndView();
+    void openAWrongFileRefreshes();
+    void openReadsAFileAndShowsItsUniformFlow();
+    void closingWithAModifiedFlowOffersToSave();
+};
+
+void MainWindowTest::startsAsTheProgramStarts() {
+    Shell s;
+    QCOMPARE(s.window->windowTitle(), QString("Velkora - [untitled]"));
+    QCOMPARE(s.window->editBox(1003)->text(), QString("-1.00"));
+    QCOMPARE(s.window->editBox(1004)->text(), QString("0.00"));
+    QCOMPARE(s.window->editBox(1005)->text(), QString("0.00"));
+    QCOMPARE(s.window->kindCaption()->text(), QString("Source/Sink..."));
+    QCOMPARE(s.window->flowCaption()->text(), QString("Trajectory.."));
+    QCOMPARE(s.window->modeCaption()->text(), QString("Insert..."));
+    QCOMPARE(CheckedCommands(s, CheckableCommands), QStringList({"301", "504", "513", "701", "801"}));
+    for (int grayed : {201, 203, 902}) QVERIFY(!s.window->action(grayed)->isEnabled());
+    QVERIFY(s.window->action(202)->isEnabled());
+    QCOMPARE(s.window->action(101)->text(), QString("&New\tAlt+N"));
+    // The Help popup sits at the right end of the bar, the others in order on the left.
+    QStringList titles;
+    for (QAction* a : s.window->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Singularity", "F&low-Lines", "&Run", "&Options", "&Circulation"}));
+    auto* helpBar = qobject_cast<QMenuBar*>(s.window->menuBar()->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(helpBar);
+    QCOMPARE(helpBar->actions().first()->text(), QString("&Help"));
+    QCOMPARE(s.window->statusLine().text(2).toStdString(), std::string(LoadString(StringId::ProductNotice)));
+    // The boxes of the top strip and the windows sit where the layout puts them.
+    QCOMPARE(s.window->editBox(1004)->geometry(), QRect(102, 2, 35, 18));
+    QCOMPARE(s.window->button(605)->geometry(), QRect(2 + 28 * 4, 24, 24, 24));
+    const QSize client = s.window->client()->size();
+    QCOMPARE(s.plot()->geometry(), QRect(0, 54, client.width() - 40, client.height() - 74));
+    QCOMPARE(s.window->positionReadout()->geometry(), QRect(5, client.height() - 17, 112, 14));
+    QVERIFY(s.window->editBox(1003)->hasFocus());
+}
+
+void MainWindowTest::editBoxNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("start text") << "-1.00" << -1.0;
+    QTest::newRow("lone minus") << "-" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("number then letters") << "12abc" << 12.0;
+    QTest::newRow("blanks and sign") << "  +2.5x" << 2.5;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("point only") << "." << 0.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("exponent without digits") << "1.5e" << 1.5;
+    QTest::newRow("exponent sign without digits") << "2E+" << 2.0;
+    QTest::newRow("only nine characters") << "123456789012" << 123456789.0;
+    QTest::newRow("ninth character cuts the exponent") << "1.0000e12" << 1.0;
+    QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
+}
+
+void MainWindowTest::editBoxNumbers() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(EditBoxNumber(text.toStdString()), value);
+}
+
+void MainWindowTest::accelerators_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+C selects the move mode") << int(Qt::Key_C) << alt << "mode 2";
+    QTest::newRow("Alt+M selects the insert mode") << int(Qt::Key_M) << alt << "mode 1";
+    QTest::newRow("Alt+P particle emission") << int(Qt::Key_P) << alt << "mode 4";
+    QTest::newRow("Alt+S flow squares, not the Singularity menu") << int(Qt::Key_S) << alt << "mode 5";
+    QTest::newRow("Alt+3 PSI map") << int(Qt::Key_3) << alt << "lines 3";
+    QTest::newRow("Alt+6 speed vectors") << int(Qt::Key_6) << alt << "lines 6";
+    QTest::newRow("Alt+F6 vortex") << int(Qt::Key_F6) << alt << "kind 302";
+    QTest::newRow("Alt+F7 dipole") << int(Qt::Key_F7) << alt << "kind 303";
+    QTest::newRow("Alt+F2 opens the palette editor") << int(Qt::Key_F2) << alt << "dialog palette";
+    QTest::newRow("Alt+F10 opens the list") << int(Qt::Key_F10) << alt << "dialog list";
+    QTest::newRow("Alt+F3 focuses the intensity box") << int(Qt::Key_F3) << alt << "focus 1003";
+    QTest::newRow("Alt+F4 focuses the angle box") << int(Qt::Key_F4) << alt << "focus 1004";
+    QTest::newRow("Alt+I focuses the speed box") << int(Qt::Key_I) << alt << "focus 1005";
+    QTest::newRow("F9 on an empty flow") << int(Qt::Key_F9) << 0 << "message 71";
+    QTest::newRow("F1 opens the guide") << int(Qt::Key_F1) << 0 << "help";
+    QTest::newRow("Ctrl+Delete reaches the grayed Cut") << int(Qt::Key_Delete) << int(Qt::ControlModifier)
+                                                        << "nothing";
+    QTest::newRow("Alt+F8 is bound to nothing") << int(Qt::Key_F8) << alt << "nothing";
+}
+
+void MainWindowTest::accelerators() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    Shell s;
+    s.window->activateWindow();
+    QWidget* focus = s.window->editBox(1005);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QString what = effect.section(' ', 0, 0);
+    const int n = effect.section(' ', 1, 1).toInt();
+    if (what == "mode") {
+        QCOMPARE(int(s.window->shell().tools.toolMode), n);
+    } else if (what == "lines") {
+        QCOMPARE(int(s.window->shell().tools.flowLineKind), n);
+        QVERIFY(Checked(s, 700 + n));
+    } else if (what == "kind") {
+        QCOMPARE(int(s.model().currentKind), n);
+        QVERIFY(Checked(s, n));
+    } else if (what == "dialog") {
+        QCOMPARE(s.dialogRuns[effect.section(' ', 1, 1).toStdString()], 1);
+    } else if (what == "focus") {
+        QVERIFY(s.window->editBox(n)->hasFocus());
+        QCOMPARE(s.window->editBox(n)->selectedText(), s.window->editBox(n)->text());
+    } else if (what == "message") {
+        QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+        QCOMPARE(s.lastBoxText(), std::string(LoadString(n)));
+        QCOMPARE(s.messages.boxes.back().caption, std::string("Velkora"));
+        QVERIFY(s.messages.boxes.back().icon == MessageIcon::Information);
+        QCOMPARE(CountInk(s.plot()->visibleImage()) > 0, true); // the axes, nothing more
+        QCOMPARE(s.plot()->goCount(), 0L);
+    } else if (what == "help") {
+        QCOMPARE(s.opened.size(), std::size_t(1));
+        QVERIFY(s.opened[0].toLocalFile().endsWith("HELP/velkora.html"));
+    } else {
+        QCOMPARE(int(s.window->shell().tools.toolMode), 1);
+        QCOMPARE(CheckedCommands(s, CheckableCommands), QStringList({"301", "504", "513", "701", "801"}));
+        QVERIFY(s.messages.boxes.empty());
+        QVERIFY(s.dialogRuns.empty());
+    }
+}
+
+void MainWindowTest::menuItemsReachTheirCommands() {
+    Shell s;
+    s.window->action(515)->trigger();
+    QCOMPARE(int(s.window->shell().tools.toolMode), 3);
+    QCOMPARE(s.window->modeCaption()->text(), QString("Cut Singulatity..."));
+    QCOMPARE(CheckedCommands(s, {402, 404, 513, 514, 515, 516, 517}), QStringList({"515"}));
+    QCOMPARE(int(s.window->shell().tools.iconPressed[2]), 1);
+    QCOMPARE(int(s.window->shell().tools.iconPressed[0]), 0);
+
+    s.window->action(517)->trigger();
+    QCOMPARE(s.window->modeCaption()->text(), QString("Graph Mode..."));
+    QCOMPARE(CheckedCommands(s, {402, 404, 513, 514, 515, 516, 517}), QStringList({"517"}));
+
+    s.window->action(802)->trigger();
+    QCOMPARE(int(s.window->shell().contourShape), 2);
+    QCOMPARE(CheckedCommands(s, {801, 802}), QStringList({"802"}));
+    s.window->action(801)->trigger();
+    QCOMPARE(CheckedCommands(s, {801, 802}), QStringList({"801"}));
+
+    // The axis toggle: twice returns to the start state, the check mark following the flag.
+    s.window->action(504)->trigger();
+    QCOMPARE(int(s.model().axisOn), 0);
+    QVERIFY(!Checked(s, 504));
+    s.window->action(504)->trigger();
+    QCOMPARE(int(s.model().axisOn), 1);
+    QVERIFY(Checked(s, 504));
+
+    s.window->action(501)->trigger();
+    QCOMPARE(s.dialogRuns["scale"], 1);
+    s.window->action(999)->trigger();
+    QCOMPARE(s.dialogRuns["about"], 1);
+
+    // Buttons are commands too: 606 refreshes, 604 opens the palette editor.
+    QTest::mouseClick(s.window->button(604), Qt::LeftButton);
+    QCOMPARE(s.dialogRuns["palette"], 1);
+}
+
+void MainWindowTest::iconStripCells_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("cell 11, small psi") << QPoint(375, 30) << 1 << 4 << 301 << "Stream Lines...";
+    QTest::newRow("x = 532 is cell 2") << QPoint(532, 30) << 2 << 1 << 301 << "Move Singulatity...";
+    QTest::newRow("x = 531 is still cell 1") << QPoint(531, 30) << 1 << 1 << 301 << "Insert Singulatity...";
+    QTest::newRow("cell 5, square") << QPoint(454, 45) << 5 << 1 << 301 << "Square Emission...";
+    QTest::newRow("cell 15, vortex") << QPoint(240, 22) << 1 << 1 << 302 << "Vortex...";
+    QTest::newRow("cell 9, Phi") << QPoint(320, 30) << 1 << 2 << 301 << "Equipotential Lines...";
+    QTest::newRow("cell 10, Psi") << QPoint(350, 30) << 1 << 3 << 301 << "Stream Lines Psi constant...";
+    QTest::newRow("y = 46 hits no cell") << QPoint(532, 46) << 1 << 1 << 301 << "";
+    QTest::newRow("y = 21 hits no cell") << QPoint(532, 21) << 1 << 1 << 301 << "";
+}
+
+void MainWindowTest::iconStripCells() {
+    QFETCH(QPoint, point);
+    QFETCH(int, mode);
+    QFETCH(int, lines);
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    Shell s;
+    QTest::mouseClick(s.window->client(), Qt::LeftButton, Qt::NoModifier, point);
+    const ToolState& t = s.window->shell().tools;
+    QCOMPARE(int(t.toolMode), mode);
+    QCOMPARE(int(t.flowLineKind), lines);
+    QCOMPARE(int(s.model().currentKind), kind);
+    if (caption.isEmpty()) {
+        // Nothing chosen: the start captions stay.
+        QCOMPARE(s.window->modeCaption()->text(), QString("Insert..."));
+        return;
+    }
+    const QStringList captions = {s.window->modeCaption()->text(), s.window->flowCaption()->text(),
+                                  s.window->kindCaption()->text()};
+    QVERIFY2(captions.contains(caption), qPrintable(captions.join(" | ")));
+    // Pressed cells, check marks and values agree.
+    int pressed = 0;
+    for (auto f : t.iconPressed) pressed += f;
+    QCOMPARE(pressed, 3);
+    QCOMPARE(int(t.iconPressed[static_cast<std::size_t>(mode - 1)]), 1);
+    QCOMPARE(int(t.iconPressed[static_cast<std::size_t>(6 + lines)]), 1);
+    QCOMPARE(int(t.iconPressed[static_cast<std::size_t>(13 + kind - 301)]), 1);
+    QVERIFY(Checked(s, 700 + lines));
+    QVERIFY(Checked(s, kind));
+    QCOMPARE(CheckedCommands(s, {301, 302, 303}), QStringList({QString::number(kind)}));
+    const int modeItem[] = {513, 514, 515, 402, 404, 516, 517};
+    QCOMPARE(CheckedCommands(s, {402, 404, 513, 514, 515, 516, 517}), QStringList({QString::number(modeItem[mode - 1])}));
+}
+
+void MainWindowTest::firstChoiceReplacesAllCaptions() {
+    Shell s;
+    s.window->command(706);
+    QCOMPARE(s.window->flowCaption()->text(), QString("Speed Vectors..."));
+    QCOMPARE(s.window->modeCaption()->text(), QString("Insert Singulatity..."));
+    QCOMPARE(s.window->kindCaption()->text(), QString("Source/Sink..."));
+    QCOMPARE(CheckedCommands(s, {701, 702, 703, 704, 705, 706}), QStringList({"706"}));
+}
+
+void MainWindowTest::editBoxesSetTheModelKeyByKey() {
+    Shell s;
+    QLineEdit* angle = s.window->editBox(1004);
+    angle->setFocus();
+    angle->selectAll();
+    QTest::keyClick(angle, Qt::Key_4);
+    QCOMPARE(s.model().uniform.angle, DegreesToRadians(4.0));
+    QTest::keyClick(angle, Qt::Key_5);
+    QCOMPARE(s.model().uniform.angle, M_PI / 4);
+    angle->selectAll();
+    QTest::keyClicks(angle, "abc");
+    QCOMPARE(s.model().uniform.angle, 0.0);
+
+    QLineEdit* intensity = s.window->editBox(1003);
+    intensity->setFocus();
+    intensity->selectAll();
+    QTest::keyClick(intensity, Qt::Key_Minus);
+    QCOMPARE(s.model().currentIntensity, 0.0);
+    QTest::keyClicks(intensity, "2.5");
+    QCOMPARE(s.model().currentIntensity, -2.5);
+
+    QLineEdit* speed = s.window->editBox(1005);
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, "-1");
+    QCOMPARE(s.model().uniform.speed, -1.0);
+    // Nothing is redrawn when a box changes.
+    QCOMPARE(s.plot()->goCount(), 0L);
+}
+
+void MainWindowTest::newKeepsUniformFlowAndView() {
+    Shell s;
+    s.model().uniform = {2.0, 0.5};
+    (void)AppendSingularity(s.model().table, Vortex, 1.0, 2.0, 3.0);
+    s.model().flowModified = 1;
+    const ViewTransform before = s.view();
+    s.messages.answer = MessageResult::No;
+    s.window->command(101);
+    QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+    QCOMPARE(s.lastBoxText(), std::string("\"untitled\" has been changed. Save file before closing ?"));
+    QCOMPARE(int(s.model().table.count), 0);
+    QCOMPARE(s.model().uniform.speed, 2.0);
+    QCOMPARE(s.model().uniform.angle, 0.5);
+    QCOMPARE(s.view().sx, before.sx);
+    QCOMPARE(s.view().ox, before.ox);
+    QCOMPARE(int(s.model().flowModified), 0);
+    QCOMPARE(s.window->windowTitle(), QString("Velkora - [untitled]"));
+    QVERIFY(!s.plot()->retainedValid());
+}
+
+void MainWindowTest::openAWrongFileRefreshes() {
+    Shell s;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("not-a-flow.xyb");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(200, 'x'));
+    f.close();
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    QVERIFY(s.plot()->retainedValid());
+
+    // Cancelled: nothing changes, not even the picture.
+    s.window->command(102);
+    QVERIFY(s.plot()->retainedValid());
+    QCOMPARE(s.files.titles, QStringList({"Open File..."}));
+
+    s.files.next = path.toStdString();
+    s.window->command(102);
+    QCOMPARE(s.lastBoxText(), std::string("Unknown File Type ..."));
+    QCOMPARE(int(s.model().table.count), 1);
+    QCOMPARE(s.window->windowTitle(), QString("Velkora - [untitled]"));
+    QVERIFY(!s.plot()->retainedValid());
+}
+
+void MainWindowTest::openReadsAFileAndShowsItsUniformFlow() {
+    Shell s;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("flow.xyb").toStdString();
+    FlowModel saved;
+    saved.uniform = {1.5, M_PI / 2};
+    (void)AppendSingularity(saved.table, Dipole, 2.0, 0.0, 4.0);
+    NullStatusSink quiet;
+    QCOMPARE(int(WriteWorkfileBinary(path, saved, quiet)), 1);
+    s.model().flowModified = 1;
+    s.messages.answer = MessageResult::No;
+    s.files.next = path;
+    s.window->command(601);
+    QCOMPARE(int(s.model().table.count), 1);
+    QCOMPARE(s.window->editBox(1004)->text(), QString("90.00"));
+    QCOMPARE(s.window->editBox(1005)->text(), QString("1.50"));
+    // Showing the loaded angle does not round it.
+    QCOMPARE(s.model().uniform.angle, M_PI / 2);
+    QCOMPARE(s.window->windowTitle(), QString::fromStdString("Velkora - [" + path + "]"));
+    QCOMPARE(int(s.model().flowModified), 0);
+}
+
+void MainWindowTest::closingWithAModifiedFlowOffersToSave() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    s.model().flowModified = 1;
+    s.messages.answer = MessageResult::No;
+    s.window->close();
+    QVERIFY(s.window->isVisible());
+    QCOMPARE(s.messages.boxes.size(), std::size_t(2));
+    QCOMPARE(s.messages.boxes[0].text, std::string("\"untitled\" has been changed. Save file before closing ?"));
+    QCOMPARE(s.messages.boxes[1].text, std::string("Are you sure you want to Quit ?"));
+    QVERIFY(s.messages.boxes[1].buttons == MessageButtons::YesNo);
+
+    // Yes to both: the untitled flow asks for a name, is saved, and the window closes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.xyb");
+    s.files.next = path.toStdString();
+    s.messages.answer = MessageResult::Yes;
+    s.messages.boxes.clear();
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_Q, Qt::AltModifier);
+    QVERIFY(!s.window->isVisible());
+    QCOMPARE(s.files.titles.last(), QString("Save File As ..."));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(int(s.model().flowModified), 0);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
