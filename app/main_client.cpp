@@ -9,7 +9,7 @@
 
 namespace velkora {
 
-QFont StripFont() {
+QFont StripWidgetFont() {
     // A 14-pixel character cell holds a 12-pixel em of Arial (or its metric twin).
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -57,7 +57,7 @@ void MainClient::paintEvent(QPaintEvent*) {
         p.drawImage(c.x, IconStripTop,
                     IconCellPicture(cell, tools_.iconPressed[static_cast<std::size_t>(cell - 1)] != 0));
     }
-    p.setFont(StripFont());
+    p.setFont(StripWidgetFont());
     p.setPen(Qt::black);
     const std::string_view label = LoadString(StringId::IntensityLabel);
     p.drawText(QRect(6, 5, 44, 14), Qt::AlignLeft | Qt::AlignTop,

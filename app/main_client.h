@@ -8,8 +8,8 @@
 
 namespace velkora {
 
-/// \brief The font of the top strip, the captions and the status line: Arial, 14 pixels high.
-[[nodiscard]] QFont StripFont();
+/// \brief The strip font (Arial, a 14-pixel cell) as the widgets of the top strip and status line use it.
+[[nodiscard]] QFont StripWidgetFont();
 
 /// \brief The main window's client area: the top strip with its frames, labels and icon strip, and the
 /// four-pane status line. The edit boxes, buttons, captions, plot and colour scale windows are its children.

@@ -121,7 +121,7 @@ void MainWindow::buildClient() {
     plot_->palette = &palette_.colors;
     plot_->setScaleRange = [this](double low, double high) { scale_->setScaleRange(low, high); };
 
-    const QFont font = StripFont();
+    const QFont font = StripWidgetFont();
     const char* startTexts[3] = {"-1.00", "0.00", "0.00"};
     const int boxX[3] = {50, 102, 158};
     for (int i = 0; i < 3; ++i) {

@@ -120,11 +120,10 @@ void PlotWindow::rebuildVisible() {
     repaintPending_ = false;
     if (erasePending_) visible_.fill(Qt::white);
     erasePending_ = false;
-    drawOnWindow([this](PictureContext& ctx) {
-        DrawPlotAxes(ctx);
-        if (retainedValid_ == 1) CopyOver(visible_, retained_);
-        DrawPlotSymbols(ctx);
-    });
+    // Each step has its own painter: an image takes one painter at a time.
+    drawOnWindow([](PictureContext& ctx) { DrawPlotAxes(ctx); });
+    if (retainedValid_ == 1) CopyOver(visible_, retained_);
+    drawOnWindow([](PictureContext& ctx) { DrawPlotSymbols(ctx); });
 }
 
 void PlotWindow::paintEvent(QPaintEvent*) {

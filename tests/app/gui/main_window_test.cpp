@@ -8,6 +8,7 @@
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
 #include "model/workfile.h"
+#include "platform/string_table.h"
 #include "shell_fixture.h"
 
 using namespace velkora;
@@ -27,14 +28,14 @@ QStringList CheckedCommands(const Shell& s, std::initializer_list<int> commands)
     return on;
 }
 
-const std::initializer_list<int> CheckableCommands = {301, 302, 303, 402, 404, 504, 513, 514, 515, 516, 517,
-                                                      701, 702, 703, 704, 705, 706, 801, 802};
+const std::initializer_list<int> CheckableCommands = {301, 302, 303, 402, 404, 504, 513, 514, 515, 516,
+                                                      517, 701, 702, 703, 704, 705, 706, 801, 802};
 
 } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsAsTheProgramStarts();
     void editBoxNumbers_data();
     void editBoxNumbers();
@@ -61,13 +62,16 @@ void MainWindowTest::startsAsTheProgramStarts() {
     QCOMPARE(s.window->flowCaption()->text(), QString("Trajectory.."));
     QCOMPARE(s.window->modeCaption()->text(), QString("Insert..."));
     QCOMPARE(CheckedCommands(s, CheckableCommands), QStringList({"301", "504", "513", "701", "801"}));
-    for (int grayed : {201, 203, 902}) QVERIFY(!s.window->action(grayed)->isEnabled());
+    for (int grayed : {201, 203, 902})
+        QVERIFY(!s.window->action(grayed)->isEnabled());
     QVERIFY(s.window->action(202)->isEnabled());
     QCOMPARE(s.window->action(101)->text(), QString("&New\tAlt+N"));
     // The Help popup sits at the right end of the bar, the others in order on the left.
     QStringList titles;
-    for (QAction* a : s.window->menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Singularity", "F&low-Lines", "&Run", "&Options", "&Circulation"}));
+    for (QAction* a : s.window->menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Singularity", "F&low-Lines", "&Run", "&Options",
+                                  "&Circulation"}));
     auto* helpBar = qobject_cast<QMenuBar*>(s.window->menuBar()->cornerWidget(Qt::TopRightCorner));
     QVERIFY(helpBar);
     QCOMPARE(helpBar->actions().first()->text(), QString("&Help"));
@@ -96,7 +100,7 @@ void MainWindowTest::editBoxNumbers_data() {
     QTest::newRow("exponent without digits") << "1.5e" << 1.5;
     QTest::newRow("exponent sign without digits") << "2E+" << 2.0;
     QTest::newRow("only nine characters") << "123456789012" << 123456789.0;
-    QTest::newRow("ninth character cuts the exponent") << "1.0000e12" << 1.0;
+    QTest::newRow("ninth character cuts the exponent") << "1.00000e12" << 10.0;
     QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
 }
 
@@ -126,8 +130,8 @@ void MainWindowTest::accelerators_data() {
     QTest::newRow("Alt+I focuses the speed box") << int(Qt::Key_I) << alt << "focus 1005";
     QTest::newRow("F9 on an empty flow") << int(Qt::Key_F9) << 0 << "message 71";
     QTest::newRow("F1 opens the guide") << int(Qt::Key_F1) << 0 << "help";
-    QTest::newRow("Ctrl+Delete reaches the grayed Cut") << int(Qt::Key_Delete) << int(Qt::ControlModifier)
-                                                        << "nothing";
+    QTest::newRow("Ctrl+Delete reaches the grayed Cut")
+        << int(Qt::Key_Delete) << int(Qt::ControlModifier) << "nothing";
     QTest::newRow("Alt+F8 is bound to nothing") << int(Qt::Key_F8) << alt << "nothing";
 }
 
@@ -249,7 +253,8 @@ void MainWindowTest::iconStripCells() {
     QVERIFY2(captions.contains(caption), qPrintable(captions.join(" | ")));
     // Pressed cells, check marks and values agree.
     int pressed = 0;
-    for (auto f : t.iconPressed) pressed += f;
+    for (auto f : t.iconPressed)
+        pressed += f;
     QCOMPARE(pressed, 3);
     QCOMPARE(int(t.iconPressed[static_cast<std::size_t>(mode - 1)]), 1);
     QCOMPARE(int(t.iconPressed[static_cast<std::size_t>(6 + lines)]), 1);
@@ -258,7 +263,8 @@ void MainWindowTest::iconStripCells() {
     QVERIFY(Checked(s, kind));
     QCOMPARE(CheckedCommands(s, {301, 302, 303}), QStringList({QString::number(kind)}));
     const int modeItem[] = {513, 514, 515, 402, 404, 516, 517};
-    QCOMPARE(CheckedCommands(s, {402, 404, 513, 514, 515, 516, 517}), QStringList({QString::number(modeItem[mode - 1])}));
+    QCOMPARE(CheckedCommands(s, {402, 404, 513, 514, 515, 516, 517}),
+             QStringList({QString::number(modeItem[mode - 1])}));
 }
 
 void MainWindowTest::firstChoiceReplacesAllCaptions() {
@@ -376,7 +382,8 @@ void MainWindowTest::closingWithAModifiedFlowOffersToSave() {
     s.window->close();
     QVERIFY(s.window->isVisible());
     QCOMPARE(s.messages.boxes.size(), std::size_t(2));
-    QCOMPARE(s.messages.boxes[0].text, std::string("\"untitled\" has been changed. Save file before closing ?"));
+    QCOMPARE(s.messages.boxes[0].text,
+             std::string("\"untitled\" has been changed. Save file before closing ?"));
     QCOMPARE(s.messages.boxes[1].text, std::string("Are you sure you want to Quit ?"));
     QVERIFY(s.messages.boxes[1].buttons == MessageButtons::YesNo);
 

@@ -21,7 +21,7 @@ namespace velkora::test {
 
 /// Answers the file dialogs with a scripted path, or cancels when it is empty.
 class ScriptedFiles final : public FileChooser {
-public:
+  public:
     bool AskOpenFileName(QWidget*, const QString& title, const QString&, const QString&, const QString& dir,
                          std::string& path) override {
         return answer(title, dir, path);
@@ -33,7 +33,7 @@ public:
     std::string next;
     QStringList titles;
 
-private:
+  private:
     bool answer(const QString& title, const QString&, std::string& path) {
         titles << title;
         if (next.empty()) return false;
@@ -87,7 +87,8 @@ struct Shell {
     bool finishPicture(int timeoutMs = 30000) const {
         QElapsedTimer t;
         t.start();
-        while (plot()->pictureRunning() && t.elapsed() < timeoutMs) QTest::qWait(10);
+        while (plot()->pictureRunning() && t.elapsed() < timeoutMs)
+            QTest::qWait(10);
         plot()->flushRepaint();
         return !plot()->pictureRunning();
     }
@@ -101,12 +102,15 @@ inline int CountColour(const QImage& image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) n += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
+        for (int x = 0; x < image.width(); ++x)
+            n += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
     }
     return n;
 }
 
 /// Counts the pixels that are not white.
-inline int CountInk(const QImage& image) { return image.width() * image.height() - CountColour(image, 0xFFFFFF); }
+inline int CountInk(const QImage& image) {
+    return image.width() * image.height() - CountColour(image, 0xFFFFFF);
+}
 
 } // namespace velkora::test

@@ -1,0 +1,414 @@
+// The plot window driven with the mouse and the Go command: table changes by tool mode, insertion in
+// every mode, the not-xor move box, Go on the worker thread with Escape, and the repaint order.
+
+#include <QClipboard>
+
+#include "platform/qt/painter_surface.h"
+#include "platform/string_table.h"
+#include "shell_fixture.h"
+#include "view/plot_painter.h"
+
+using namespace velkora;
+using namespace velkora::test;
+
+namespace {
+
+constexpr QRgb Red = 0xFF0000, Green = 0x00FF00, Black = 0x000000;
+
+QRgb At(const QImage& image, QPoint p) {
+    return image.pixel(p) & 0xFFFFFF;
+}
+
+/// What a repaint without a retained picture shows: white, axes, symbols with the default black pen.
+QImage AxesAndSymbols(const Shell& s) {
+    QImage expected(s.plot()->visibleImage().size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    PainterSurface surface(expected, s.plot()->deviceSize().width(), s.plot()->deviceSize().height());
+    DrawAxes(surface, s.model(), s.view());
+    DrawSingularitySymbols(surface, s.model().table, s.view());
+    return expected;
+}
+
+/// A double click as the window system delivers it: press, release, press, double click, release.
+void UserDoubleClick(QWidget* w, QPoint p) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void RightClick(Shell& s, QPoint p) {
+    QTest::mouseClick(s.plot(), Qt::RightButton, Qt::NoModifier, p);
+}
+
+} // namespace
+
+class PlotWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void insertsByRightClickAndDoubleClickInEveryMode_data();
+    void insertsByRightClickAndDoubleClickInEveryMode();
+    void insertionAtTheOriginIsNudged();
+    void insertionIntoAFullTableIsRefused();
+    void doubleClickInDeleteModeDeletesThenInserts();
+    void deleteOnEmptySpaceOnlyMarksModified();
+    void moveDragsTheNotXorBoxAndPlacesTheSingularity();
+    void moveAlongOneAxisKeepsTheBoxButMovesTheSingularity();
+    void ctrlClickEditsTheSingularityHit();
+    void positionReadoutFollowsThePointer();
+    void cursorFollowsModeKindAndSign();
+    void goOnAnEmptyFlowDrawsNothing();
+    void goThenRepaintRestoresPictureAxesAndSymbols();
+    void refreshLeavesAxesAndSymbolsOnly();
+    void escapeEndsALongGoWhichStillFinishes();
+    void inputIsIgnoredWhileAPictureRuns();
+    void emissionBeforeTheFirstGoIsLostOnRepaint();
+    void emissionOnAnEmptyFlowIsRefused();
+    void copyPutsThePictureOnTheClipboard();
+};
+
+void PlotWindowTest::insertsByRightClickAndDoubleClickInEveryMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("doubleClick");
+    for (int mode = 1; mode <= 7; ++mode) {
+        QTest::addRow("right click, mode %d", mode) << mode << false;
+        if (mode != 4 && mode != 5) QTest::addRow("double click, mode %d", mode) << mode << true;
+    }
+}
+
+void PlotWindowTest::insertsByRightClickAndDoubleClickInEveryMode() {
+    QFETCH(int, mode);
+    QFETCH(bool, doubleClick);
+    Shell s;
+    s.window->shell().tools.toolMode = static_cast<std::int16_t>(mode);
+    s.window->command(302); // vortex
+    s.model().currentIntensity = 2.5;
+    const QPoint p = s.pixelOf(3.0, -2.0) + QPoint(1, 1);
+    if (doubleClick)
+        UserDoubleClick(s.plot(), p);
+    else
+        RightClick(s, p);
+    QCOMPARE(int(s.model().table.count), 1);
+    const Singularity& r = s.model().table[0];
+    QCOMPARE(int(r.kind), int(Vortex));
+    QCOMPARE(r.intensity, 2.5);
+    QCOMPARE(r.x, WindowToWorldX(s.view(), p.x()));
+    QCOMPARE(r.y, WindowToWorldY(s.view(), p.y()));
+    QCOMPARE(int(s.model().flowModified), 1);
+    // The symbol shows at once: the vortex glyph's blue pixels around the click.
+    int blue = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx)
+            blue += At(s.plot()->visibleImage(), p + QPoint(dx, dy)) == 0x0000FF;
+    QVERIFY(blue > 10);
+}
+
+void PlotWindowTest::insertionAtTheOriginIsNudged() {
+    Shell s;
+    RightClick(s, QPoint(s.view().ox, s.view().oy));
+    QCOMPARE(s.model().table[0].x, 0.0001);
+    QCOMPARE(s.model().table[0].y, 0.0001);
+    // The start kind and intensity make a sink: a green disc.
+    QCOMPARE(At(s.plot()->visibleImage(), QPoint(s.view().ox - 3, s.view().oy)), Green);
+}
+
+void PlotWindowTest::insertionIntoAFullTableIsRefused() {
+    Shell s;
+    for (int i = 0; i < SingularityCapacity; ++i)
+        (void)AppendSingularity(s.model().table, Source, i * 0.01, 1, 1);
+    RightClick(s, s.pixelOf(5, 5));
+    QCOMPARE(int(s.model().table.count), SingularityCapacity);
+    QCOMPARE(s.lastBoxText(), std::string("Too many Singularities."));
+    QVERIFY(s.messages.boxes.back().owner == MessageOwner::MainWindow);
+    QCOMPARE(int(s.model().flowModified), 0);
+}
+
+void PlotWindowTest::doubleClickInDeleteModeDeletesThenInserts() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Dipole, 4.0, 3.0, 1.0);
+    (void)AppendSingularity(s.model().table, Vortex, -4.0, 3.0, 1.0);
+    s.window->command(515);
+    UserDoubleClick(s.plot(), s.pixelOf(4.0, 3.0));
+    // The first press deleted the dipole; the double click inserted a sink where it was, at the end.
+    QCOMPARE(int(s.model().table.count), 2);
+    QCOMPARE(int(s.model().table[0].kind), int(Vortex));
+    QCOMPARE(int(s.model().table[1].kind), int(Source));
+    QCOMPARE(s.model().table[1].intensity, -1.0);
+    QVERIFY(std::abs(s.model().table[1].x - 4.0) < 0.1);
+}
+
+void PlotWindowTest::deleteOnEmptySpaceOnlyMarksModified() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 4.0, 3.0, 1.0);
+    s.window->command(515);
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-6.0, -6.0));
+    QCOMPARE(int(s.model().table.count), 1);
+    QCOMPARE(int(s.model().flowModified), 1);
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(4.0, 3.0));
+    QCOMPARE(int(s.model().table.count), 0);
+}
+
+void PlotWindowTest::moveDragsTheNotXorBoxAndPlacesTheSingularity() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 4.0, 3.0, 1.0);
+    (void)AppendSingularity(s.model().table, Source, -4.0, 3.0, 1.0);
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    s.window->command(514);
+    const QImage before = s.plot()->visibleImage().copy();
+    const QPoint from = s.pixelOf(4.0, 3.0) + QPoint(1, -1);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, from);
+    QVERIFY(s.plot()->moveDrag().dragging);
+    QCOMPARE(s.plot()->moveDrag().index, 0);
+    QCOMPARE(s.plot()->moveDrag().box, s.pixelOf(4.0, 3.0));
+    QCOMPARE(int(s.model().flowModified), 1);
+
+    const QPoint to = s.pixelOf(-2.0, -5.0);
+    QTest::mouseMove(s.plot(), to);
+    QCOMPARE(s.plot()->moveDrag().box, to);
+    // The box outline at the pointer inverts white to black. The press drew no box, so the first move's
+    // "erasing" outline inverts the start position instead: it marks where the drag began.
+    QCOMPARE(At(s.plot()->visibleImage(), to + QPoint(-4, -4)), Black);
+    QCOMPARE(At(s.plot()->visibleImage(), to + QPoint(0, -4)), Black);
+    const QPoint start = s.pixelOf(4.0, 3.0);
+    QCOMPARE(At(before, start + QPoint(4, 0)), 0xFFFFFFu);
+    QCOMPARE(At(s.plot()->visibleImage(), start + QPoint(4, 0)), Black);
+    // A second move erases the box it drew before.
+    const QPoint further = to + QPoint(10, 10);
+    QTest::mouseMove(s.plot(), further);
+    QCOMPARE(At(s.plot()->visibleImage(), to + QPoint(0, -4)), 0xFFFFFFu);
+    QCOMPARE(At(s.plot()->visibleImage(), further + QPoint(0, -4)), Black);
+    QTest::mouseMove(s.plot(), to);
+    QVERIFY(s.window->positionReadout()->text().isEmpty());
+
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(!s.plot()->moveDrag().dragging);
+    QCOMPARE(s.model().table[0].x, WindowToWorldX(s.view(), to.x()));
+    QCOMPARE(s.model().table[0].y, WindowToWorldY(s.view(), to.y()));
+    QCOMPARE(s.model().table[1].x, -4.0);
+    // The release refreshes: the box is gone, the symbol is at its new place.
+    s.plot()->flushRepaint();
+    QCOMPARE(s.plot()->visibleImage(), AxesAndSymbols(s));
+}
+
+void PlotWindowTest::moveAlongOneAxisKeepsTheBoxButMovesTheSingularity() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Vortex, 2.0, 2.0, 1.0);
+    s.window->command(514);
+    const QPoint start = s.pixelOf(2.0, 2.0);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint origin(s.view().ox, s.view().oy);
+    const QPoint sideways(origin.x(), start.y());
+    QTest::mouseMove(s.plot(), sideways);
+    QCOMPARE(s.plot()->moveDrag().box, start);
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, origin);
+    // Released on the world origin it stays exactly there: no nudging on a move.
+    QCOMPARE(s.model().table[0].x, 0.0);
+    QCOMPARE(s.model().table[0].y, 0.0);
+}
+
+void PlotWindowTest::ctrlClickEditsTheSingularityHit() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    (void)AppendSingularity(s.model().table, Source, 5.0, 1.0, 1.0);
+    std::vector<int> targets;
+    s.services.dialogs.singularityEdit = [&](QWidget*, int target) {
+        targets.push_back(target);
+        s.model().table[target].intensity = 7.0;
+        return 1;
+    };
+    // A click without Ctrl in the insert mode does nothing; a Ctrl-click on empty space neither.
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(5.0, 1.0));
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::ControlModifier, s.pixelOf(-5.0, -5.0));
+    QVERIFY(targets.empty());
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::ControlModifier, s.pixelOf(5.0, 1.0));
+    QCOMPARE(targets, std::vector<int>({1}));
+    QCOMPARE(s.model().table[1].intensity, 7.0);
+    QCOMPARE(int(s.model().table.count), 2);
+    QCOMPARE(int(s.model().flowModified), 1);
+}
+
+void PlotWindowTest::positionReadoutFollowsThePointer() {
+    Shell s;
+    const QPoint p = s.pixelOf(2.5, -1.25);
+    QTest::mouseMove(s.plot(), p);
+    QCOMPARE(s.window->positionReadout()->text(),
+             QString::asprintf("X: %.2lf, Y: %.2lf", WindowToWorldX(s.view(), p.x()),
+                               WindowToWorldY(s.view(), p.y())));
+}
+
+void PlotWindowTest::cursorFollowsModeKindAndSign() {
+    Shell s;
+    QTest::mouseMove(s.plot(), QPoint(10, 10));
+    QCOMPARE(s.plot()->cursorName(), QString("PUITS_CRS"));
+    QLineEdit* intensity = s.window->editBox(1003);
+    intensity->setFocus();
+    intensity->selectAll();
+    QTest::keyClick(intensity, Qt::Key_1);
+    QCOMPARE(s.plot()->cursorName(), QString("PUITS_CRS")); // until the pointer moves
+    QTest::mouseMove(s.plot(), QPoint(12, 10));
+    QCOMPARE(s.plot()->cursorName(), QString("SOURCE_CRS"));
+    const std::pair<int, const char*> cases[] = {
+        {302, "VORTEXN_CRS"}, {303, "DIPOLE_CRS"}, {514, "MOVE_CRS"}, {515, "CUT_CRS"},
+        {402, "PEMI_CRS"},    {404, "PMSQR_CRS"},  {516, "CIRC_CRS"}, {517, "CIRC_CRS"}};
+    int x = 14;
+    for (const auto& [command, name] : cases) {
+        s.window->command(command);
+        QTest::mouseMove(s.plot(), QPoint(x += 2, 10));
+        QCOMPARE(s.plot()->cursorName(), QString(name));
+    }
+}
+
+void PlotWindowTest::goOnAnEmptyFlowDrawsNothing() {
+    Shell s;
+    const QImage before = s.plot()->visibleImage().copy();
+    s.window->command(605);
+    QCOMPARE(s.lastBoxText(), std::string(LoadString(StringId::NothingToDo)));
+    QVERIFY(!s.plot()->pictureRunning());
+    QCOMPARE(s.plot()->visibleImage(), before);
+    QCOMPARE(s.plot()->goCount(), 0L);
+    QVERIFY(s.window->statusLine().text(0).isEmpty());
+}
+
+void PlotWindowTest::goThenRepaintRestoresPictureAxesAndSymbols() {
+    Shell s;
+    s.model().uniform.speed = 1.0;
+    (void)AppendSingularity(s.model().table, Source, -3.0, 0.5, 5.0);
+    (void)AppendSingularity(s.model().table, Source, 3.0, 0.5, -5.0);
+    s.window->command(401);
+    QVERIFY(s.plot()->pictureRunning());
+    QCOMPARE(s.window->statusLine().text(0), QString("Working ..."));
+    QCOMPARE(s.window->statusLine().text(1), QString("Hit ESC to stop processing ..."));
+    QVERIFY(s.finishPicture());
+    QCOMPARE(s.window->statusLine().text(0), QString("Done ..."));
+    QCOMPARE(s.window->statusLine().text(1).trimmed(), QString());
+    QCOMPARE(s.plot()->goCount(), 1L);
+    QVERIFY(s.plot()->retainedValid());
+    const QImage picture = s.plot()->visibleImage().copy();
+    QCOMPARE(s.plot()->retainedPicture(), picture);
+    // Trajectories: far more ink than axes and symbols alone.
+    QVERIFY(CountInk(picture) > CountInk(AxesAndSymbols(s)) + 2000);
+
+    // Covered and uncovered: the repaint rebuilds the same picture (symbols now with the black outline).
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    const QImage repainted = s.plot()->visibleImage();
+    if (qEnvironmentVariableIsSet("VELKORA_TEST_DUMP")) {
+        picture.save("/tmp/shell_go_picture.png");
+        repainted.save("/tmp/shell_go_repainted.png");
+    }
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += picture.pixel(x, y) != repainted.pixel(x, y);
+    QVERIFY2(differing < 2 * 4 * 10, qPrintable(QString::number(differing)));
+    const QPoint source = s.pixelOf(-3.0, 0.5);
+    QCOMPARE(At(repainted, source + QPoint(-3, -3)), Red);
+    QCOMPARE(At(repainted, QPoint(s.view().ox + 20, s.view().oy)), Black);
+}
+
+void PlotWindowTest::refreshLeavesAxesAndSymbolsOnly() {
+    Shell s;
+    s.model().uniform.speed = 1.0;
+    (void)AppendSingularity(s.model().table, Vortex, 1.0, 1.0, 3.0);
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    QVERIFY(CountInk(s.plot()->visibleImage()) > CountInk(AxesAndSymbols(s)));
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_Delete, Qt::AltModifier); // Refresh Screen
+    s.plot()->flushRepaint();
+    QVERIFY(!s.plot()->retainedValid());
+    QCOMPARE(s.plot()->visibleImage(), AxesAndSymbols(s));
+}
+
+void PlotWindowTest::escapeEndsALongGoWhichStillFinishes() {
+    Shell s;
+    // Many vortices in still fluid: their trajectories circle for ten thousand steps each, so this picture
+    // would run for hours. Escape held down ends every trajectory at its next poll.
+    for (int i = 0; i < SingularityCapacity; ++i)
+        (void)AppendSingularity(s.model().table, Vortex, -14.0 + (i % 16) * 1.8, -9.0 + (i / 16) * 1.9, 1.0);
+    s.window->command(401);
+    QVERIFY(s.plot()->pictureRunning());
+    QTest::qWait(50);
+    QTest::keyPress(s.window->editBox(1003), Qt::Key_Escape);
+    QVERIFY(s.finishPicture());
+    QTest::keyRelease(s.window->editBox(1003), Qt::Key_Escape);
+    QCOMPARE(s.window->statusLine().text(0), QString("Done ..."));
+    QVERIFY(s.plot()->retainedValid());
+    QCOMPARE(s.plot()->goCount(), 1L);
+}
+
+void PlotWindowTest::inputIsIgnoredWhileAPictureRuns() {
+    Shell s;
+    for (int i = 0; i < SingularityCapacity; ++i)
+        (void)AppendSingularity(s.model().table, Vortex, -14.0 + (i % 16) * 1.8, -9.0 + (i / 16) * 1.9, 1.0);
+    s.window->command(401);
+    QVERIFY(s.plot()->pictureRunning());
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_C, Qt::AltModifier);
+    QTest::mouseClick(s.window->client(), Qt::LeftButton, Qt::NoModifier, QPoint(560, 30));
+    QTest::mouseClick(s.plot(), Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
+    s.window->close();
+    QCOMPARE(int(s.window->shell().tools.toolMode), 1);
+    QCOMPARE(int(s.model().table.count), SingularityCapacity);
+    QVERIFY(s.window->isVisible());
+    QVERIFY(s.messages.boxes.empty());
+    QTest::keyPress(s.window->editBox(1003), Qt::Key_Escape);
+    QVERIFY(s.finishPicture());
+    QTest::keyRelease(s.window->editBox(1003), Qt::Key_Escape);
+}
+
+void PlotWindowTest::emissionBeforeTheFirstGoIsLostOnRepaint() {
+    Shell s;
+    s.model().uniform.speed = 1.0;
+    s.window->command(402);
+    const QImage before = s.plot()->visibleImage().copy();
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-10.0, 2.0));
+    QVERIFY(s.finishPicture());
+    QCOMPARE(s.window->statusLine().text(0), QString("Done ..."));
+    const QImage emitted = s.plot()->visibleImage().copy();
+    QVERIFY(CountColour(emitted, 0xFF0000) > 100); // the red particle path
+    QVERIFY(!s.plot()->retainedValid());
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    QCOMPARE(s.plot()->visibleImage(), before);
+
+    // After a Go the retained picture exists and keeps a flow square.
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    s.window->command(404);
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-10.0, 2.0));
+    QVERIFY(s.finishPicture());
+    const QImage withSquare = s.plot()->visibleImage().copy();
+    QVERIFY(s.plot()->retainedValid());
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    QVERIFY(CountColour(s.plot()->visibleImage(), 0xFF0000) == CountColour(withSquare, 0xFF0000));
+}
+
+void PlotWindowTest::emissionOnAnEmptyFlowIsRefused() {
+    Shell s;
+    s.window->command(404);
+    QTest::mouseClick(s.plot(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(!s.plot()->pictureRunning());
+    QCOMPARE(s.lastBoxText(), std::string(LoadString(StringId::NothingToDo)));
+}
+
+void PlotWindowTest::copyPutsThePictureOnTheClipboard() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 2.0, 2.0, 1.0);
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_Insert, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), s.plot()->visibleImage().size());
+    const QPoint source = s.pixelOf(2.0, 2.0);
+    QCOMPARE(copied.pixel(source + QPoint(-3, -3)) & 0xFFFFFF, Red);
+    // The notice is written at the top left.
+    int ink = 0;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 10; x < 120; ++x)
+            ink += (copied.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    QVERIFY(ink > 20);
+}
+
+QTEST_MAIN(PlotWindowTest)
+#include "plot_window_test.moc"
