@@ -57,11 +57,17 @@ void MainClient::paintEvent(QPaintEvent*) {
         p.drawImage(c.x, IconStripTop,
                     IconCellPicture(cell, tools_.iconPressed[static_cast<std::size_t>(cell - 1)] != 0));
     }
-    p.setFont(StripWidgetFont());
     p.setPen(Qt::black);
-    const std::string_view label = LoadString(StringId::IntensityLabel);
-    p.drawText(QRect(6, 5, 44, 14), Qt::AlignLeft | Qt::AlignTop,
-               QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    const std::string_view labelText = LoadString(StringId::IntensityLabel);
+    const QString label = QString::fromUtf8(labelText.data(), static_cast<qsizetype>(labelText.size()));
+    // The label ends where the intensity box begins: narrow the font until it fits.
+    QFont labelFont = StripWidgetFont();
+    for (int stretch = 100; stretch > 70 && QFontMetrics(labelFont).horizontalAdvance(label) > 43;
+         stretch -= 4)
+        labelFont.setStretch(stretch - 4);
+    p.setFont(labelFont);
+    p.drawText(QRect(6, 5, 44, 14), Qt::AlignLeft | Qt::AlignTop, label);
+    p.setFont(StripWidgetFont());
     p.drawImage(84, 1, AlphaPicture());
     p.drawImage(138, 1, SpeedPicture());
 

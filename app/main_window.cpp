@@ -158,9 +158,11 @@ void MainWindow::buildClient() {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
     };
-    kindCaption_ = caption(FromView(shell_.tools.kindCaption), QRect(204, 6, 76, 14));
-    flowCaption_ = caption(FromView(shell_.tools.flowCaption), QRect(290, 6, 130, 14));
-    modeCaption_ = caption(FromView(shell_.tools.modeCaption), QRect(454, 6, 130, 14));
+    // The captions sit where the layout puts them; the longest texts ("Stream Lines Psi constant...") need
+    // the rest of their group frame, so each box reaches to its frame's inner edge.
+    kindCaption_ = caption(FromView(shell_.tools.kindCaption), QRect(204, 6, 78, 14));
+    flowCaption_ = caption(FromView(shell_.tools.flowCaption), QRect(290, 6, 156, 14));
+    modeCaption_ = caption(FromView(shell_.tools.modeCaption), QRect(454, 6, 182, 14));
     positionReadout_ = caption(QString(), QRect(5, 0, 112, 14));
     positionReadout_->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
     connect(plot_, &PlotWindow::positionChanged, positionReadout_, &QLabel::setText);

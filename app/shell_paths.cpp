@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "platform/settings_file.h"
+
 namespace velkora {
 
 QString DistributionDirectory() {
@@ -15,19 +17,24 @@ QString DistributionDirectory() {
 
 namespace {
 
-QString DistributionFolder(const char* name) {
+/// A folder named in the settings file, or the distribution's own folder of that name when the settings
+/// name none (a first start without a settings file).
+QString SettingsFolder(std::string_view section, std::string_view key, const char* distributionFolder) {
     const QString dist = DistributionDirectory();
-    return dist.isEmpty() ? QString() : QDir(dist).filePath(QLatin1String(name));
+    const QString fallback =
+        dist.isEmpty() ? QString() : QDir(dist).filePath(QLatin1String(distributionFolder));
+    const std::string value = ReadSettingsValue(SettingsFilePath(), section, key, fallback.toStdString());
+    return QString::fromStdString(value);
 }
 
 } // namespace
 
 QString WorkfileDirectory() {
-    return DistributionFolder("XYB");
+    return SettingsFolder("WORKFILES", "originalDir", "XYB");
 }
 
 QString HelpDirectory() {
-    return DistributionFolder("HELP");
+    return SettingsFolder("HELPFILES", "helpDir", "HELP");
 }
 
 } // namespace velkora

@@ -20,7 +20,7 @@ constexpr std::array<std::pair<int, std::string_view>, 17> Table{{
     {71, "Nothing to do. Please insert, at least, one Singularity, or change the SPEED to a value greater "
          "then 0."},
     {72, "Too many Singularities."},
-    {80, "Velkora - potential flow simulator"},
+    {80, "Velkora V 1.1"},
     {100, "Done ..."},
     {101, "Working ..."},
     {102, "Hit ESC to stop processing ..."},
