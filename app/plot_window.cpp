@@ -105,14 +105,18 @@ void PlotWindow::invalidate(bool erase) {
 }
 
 void PlotWindow::flushRepaint() {
-    if (repaintPending_ && !running_) rebuildVisible();
+    // Not while a picture or a nested message box holds a painter on the image: the repaint comes after.
+    if (repaintPending_ && !running_ && !painting_) rebuildVisible();
 }
 
 void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) {
     auto surface = SurfaceOnImage(visible_, deviceSize());
     NeverEscape never;
     PictureContext ctx{model_, view_, *surface, never};
+    painting_ = true;
     draw(ctx);
+    painting_ = false;
+    surface.reset();
     update();
 }
 
@@ -338,8 +342,7 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
         break;
     case CirculationTool:
     case GraphTool:
-        contourDrag_.dragging = true;
-        contourDrag_.anchor = contourDrag_.current = contourDrag_.drawn = p;
+        BeginContourDrag(contourDrag_, {p.x(), p.y()});
         break;
     default:
         break;
@@ -352,8 +355,10 @@ void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = PixelOf(e);
     const int mode = shell_.tools.toolMode;
     if ((mode == CirculationTool || mode == GraphTool) && contourDrag_.dragging) {
-        contourDrag_.current = p;
-        if (updateRubberBand) updateRubberBand(*this, contourDrag_);
+        drawOnWindow([&](PictureContext& ctx) {
+            MoveContourDrag(contourDrag_, {p.x(), p.y()}, ctx.surface, static_cast<std::int16_t>(mode),
+                            shell_.contourShape);
+        });
     }
     if (mode == MoveTool && moveDrag_.dragging) {
         moveDrag_.pointer = p;
@@ -394,11 +399,27 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
         emit commandRequested(cmd::RefreshButton);
         moveDrag_.dragging = false;
     }
-    if (contourDrag_.dragging) {
-        contourDrag_.dragging = false;
-        if (finishContour) finishContour(*this, contourDrag_);
-    }
+    if (contourDrag_.dragging) finishContour();
     chooseCursor();
+}
+
+void PlotWindow::finishContour() {
+    if (!services_.messages) return;
+    drawOnWindow([&](PictureContext& picture) {
+        ContourToolContext ctx{picture,
+                               *services_.messages,
+                               shell_.tools.toolMode,
+                               shell_.contourShape,
+                               shell_.circulationPointCount,
+                               shell_.tools.flowLineKind,
+                               [](bool busy) {
+                                   if (busy)
+                                       QApplication::setOverrideCursor(Qt::WaitCursor);
+                                   else
+                                       QApplication::restoreOverrideCursor();
+                               }};
+        (void)FinishContour(contourDrag_, ctx);
+    });
 }
 
 void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {

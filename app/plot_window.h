@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "analysis/contour_drag.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -27,14 +28,6 @@ struct MoveDrag {
     QPoint box;
     QPoint pointer;
     QPoint press;
-};
-
-/// \brief A circulation contour or a graph line being drawn.
-struct ContourDrag {
-    bool dragging = false;
-    QPoint anchor;
-    QPoint current;
-    QPoint drawn;
 };
 
 /// \brief The plot window: shows its image, rebuilds it from the retained picture, runs "Go" and the
@@ -84,9 +77,6 @@ class PlotWindow final : public QWidget {
 
     /// \brief Hook for the printing routine: run by command 105 with this window.
     std::function<void(PlotWindow&)> printJob;
-    /// \brief Hooks for the contour and graph drags of tool modes 6 and 7.
-    std::function<void(PlotWindow&, const ContourDrag&)> updateRubberBand;
-    std::function<void(PlotWindow&, const ContourDrag&)> finishContour;
     /// \brief Where the colour maps hand their range when they complete.
     std::function<void(double, double)> setScaleRange;
     /// \brief The palette the colour maps and stream bands paint with.
@@ -117,6 +107,7 @@ class PlotWindow final : public QWidget {
     void createRetainedPicture();
     void emitAt(QPoint p);
     void insertAt(QPoint p);
+    void finishContour();
     void chooseCursor();
     void rebuildVisible();
     void takeRetainedPicture();
@@ -138,6 +129,7 @@ class PlotWindow final : public QWidget {
     std::int16_t retainedValid_ = 0;
     long goCount_ = 0;
     bool repaintPending_ = true;
+    bool painting_ = false; ///< a painter of this thread is on the visible image
     bool erasePending_ = true;
     MoveDrag moveDrag_;
     ContourDrag contourDrag_;

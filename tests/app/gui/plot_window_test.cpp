@@ -65,6 +65,7 @@ class PlotWindowTest : public QObject {
     void emissionBeforeTheFirstGoIsLostOnRepaint();
     void emissionOnAnEmptyFlowIsRefused();
     void copyPutsThePictureOnTheClipboard();
+    void circulationAndGraphDrags();
 };
 
 void PlotWindowTest::insertsByRightClickAndDoubleClickInEveryMode_data() {
@@ -408,6 +409,37 @@ void PlotWindowTest::copyPutsThePictureOnTheClipboard() {
         for (int x = 10; x < 120; ++x)
             ink += (copied.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     QVERIFY(ink > 20);
+}
+
+void PlotWindowTest::circulationAndGraphDrags() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Vortex, 0.5, 0.5, 2.0);
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    s.window->command(516);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-3.0, 3.0));
+    QVERIFY(s.plot()->contourDrag().dragging);
+    QCOMPARE(s.plot()->cursorName(), QString("CIRC_CRS"));
+    QTest::mouseMove(s.plot(), s.pixelOf(4.0, -2.0));
+    // The contour ends where the pointer last moved, not where the button comes up.
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(9.0, -8.0));
+    QVERIFY(!s.plot()->contourDrag().dragging);
+    QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+    QCOMPARE(s.messages.boxes[0].caption, std::string("VELKORA"));
+    const QString text = QString::fromStdString(s.messages.boxes[0].text);
+    QVERIFY2(text.startsWith(" Circulation = "), qPrintable(text));
+    QVERIFY2(std::abs(text.section('=', 1).toDouble() + 2.0) < 0.1, qPrintable(text));
+    // The rubber band is gone again: only axes and symbols remain.
+    s.plot()->flushRepaint();
+    QCOMPARE(s.plot()->visibleImage(), AxesAndSymbols(s));
+
+    // A graph line draws its bars over the plot.
+    s.window->command(517);
+    const int before = CountInk(s.plot()->visibleImage());
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-10.0, -4.0));
+    QTest::mouseMove(s.plot(), s.pixelOf(10.0, -4.0));
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(10.0, -4.0));
+    QVERIFY(CountInk(s.plot()->visibleImage()) > before + 200);
 }
 
 QTEST_MAIN(PlotWindowTest)
