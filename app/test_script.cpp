@@ -46,9 +46,16 @@ void TestScript::step() {
     } else if (verb == "grab") {
         if (!window_.grab().save(arg)) return fail("cannot save " + arg);
     } else if (verb == "press" || verb == "move" || verb == "release" || verb == "right") {
-        const QStringList xy = arg.split(',');
+        // "@X,Y" names a world point, "X,Y" a pixel of the plot window.
+        const bool world = arg.startsWith('@');
+        const QStringList xy = arg.mid(world ? 1 : 0).split(',');
         if (xy.size() != 2) return fail("bad point in " + s);
-        const QPointF local(xy[0].toInt() + 0.5, xy[1].toInt() + 0.5);
+        QPoint pixel(xy[0].toInt(), xy[1].toInt());
+        if (world) {
+            pixel = QPoint(WorldToWindowX(window_.view(), xy[0].toDouble()),
+                           WorldToWindowY(window_.view(), xy[1].toDouble()));
+        }
+        const QPointF local(pixel.x() + 0.5, pixel.y() + 0.5);
         const QPointF global = plot->mapToGlobal(local);
         const QEvent::Type type = verb == "move"      ? QEvent::MouseMove
                                   : verb == "release" ? QEvent::MouseButtonRelease

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <cmath>
 
+#include "app/colour_scale_window.h"
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
 #include "model/workfile.h"
@@ -50,6 +51,7 @@ class MainWindowTest : public QObject {
     void openAWrongFileRefreshes();
     void openReadsAFileAndShowsItsUniformFlow();
     void closingWithAModifiedFlowOffersToSave();
+    void resizingMovesWindowsButKeepsTheScales();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -398,6 +400,24 @@ void MainWindowTest::closingWithAModifiedFlowOffersToSave() {
     QCOMPARE(s.files.titles.last(), QString("Save File As ..."));
     QVERIFY(QFile::exists(path));
     QCOMPARE(int(s.model().flowModified), 0);
+}
+
+void MainWindowTest::resizingMovesWindowsButKeepsTheScales() {
+    Shell s;
+    const ViewTransform before = s.view();
+    s.window->resize(1200, 800);
+    QTRY_COMPARE(s.window->client()->width(), s.window->width());
+    const QSize client = s.window->client()->size();
+    QCOMPARE(s.plot()->geometry(), QRect(0, 54, client.width() - 40, client.height() - 74));
+    QCOMPARE(s.window->colourScaleWindow()->geometry(),
+             QRect(client.width() - 40, 54, 40, client.height() - 74));
+    QCOMPARE(s.view().sx, before.sx);
+    QCOMPARE(s.view().sy, before.sy);
+    QCOMPARE(s.view().ox, before.ox);
+    QCOMPARE(s.view().oy, before.oy);
+    // The images follow the window's size.
+    s.plot()->flushRepaint();
+    QCOMPARE(s.plot()->visibleImage().size(), s.plot()->size());
 }
 
 QTEST_MAIN(MainWindowTest)
