@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "palette/palette_file.h"
 #include "palette/scale_range.h"
