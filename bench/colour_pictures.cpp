@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <utility>
 #include <vector>
 
 #include "palette/distribution_palettes.h"
@@ -54,6 +55,49 @@ template <typename Draw> void RunPicture(benchmark::State& state, Draw draw) {
         PictureContext ctx{canvas.model, canvas.view, surface, escape};
         const ScopedPen pen(surface, Pen::Null());
         benchmark::DoNotOptimize(draw(ctx, canvas));
+    }
+}
+
+/// A device that draws nothing: what a map costs without its cells being filled (evaluation, index rule,
+/// pixel mapping and brush selection), to tell the picture's own cost from the painter's.
+class DiscardingSurface final : public Surface {
+  public:
+    [[nodiscard]] int horzRes() const override { return DeviceWidth; }
+    [[nodiscard]] int vertRes() const override { return DeviceHeight; }
+    Pen selectPen(const Pen& p) override { return std::exchange(pen_, p); }
+    Brush selectBrush(const Brush& b) override { return std::exchange(brush_, b); }
+    Font selectFont(const Font& f) override { return f; }
+    RasterOp setRasterOp(RasterOp op) override { return op; }
+    TextAlign setTextAlign(TextAlign a) override { return a; }
+    ColorRef setTextColor(ColorRef c) override { return c; }
+    ColorRef setBackgroundColor(ColorRef c) override { return c; }
+    BackgroundMode setBackgroundMode(BackgroundMode m) override { return m; }
+    void moveTo(int, int) override {}
+    void lineTo(int, int) override {}
+    void polyline(std::span<const PixelPoint>) override {}
+    void polygon(std::span<const PixelPoint>) override {}
+    void rectangle(const PixelRect& box) override { benchmark::DoNotOptimize(box); }
+    void ellipse(const PixelRect&) override {}
+    void setPixel(int, int, ColorRef) override {}
+    void fillRect(const PixelRect&, ColorRef) override {}
+    void drawFocusRect(const PixelRect&) override {}
+    void textOut(int, int, std::string_view) override {}
+    void setClipRect(const PixelRect&) override {}
+    void clearClip() override {}
+
+  private:
+    Pen pen_;
+    Brush brush_;
+};
+
+void BM_PsiMapWithoutFilling(benchmark::State& state) {
+    Canvas canvas(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    ScaleRangeStore scale;
+    DiscardingSurface surface;
+    for (auto _ : state) {
+        PictureContext ctx{canvas.model, canvas.view, surface, escape};
+        benchmark::DoNotOptimize(DrawPsiMap(ctx, canvas.palette, scale, &canvas.buffers));
     }
 }
 
@@ -109,6 +153,7 @@ void BM_PressureFieldOnly(benchmark::State& state) {
 BENCHMARK(BM_PhiMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsiMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PressureMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsiMapWithoutFilling)->Arg(3)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StreamBands)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhiFieldOnly)->ArgsProduct({{3, 20, 160}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsiFieldOnly)->ArgsProduct({{3, 20, 160}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -101,6 +101,10 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
     const int h = grid.blockHeight;
     SampleAxis(v.xmin, grid.dx, v.xmax, b.xs);
     SampleAxis(v.ymin, grid.dy, v.ymax, b.ys);
+    // Every column has the same rows, so each row's pixel is mapped once.
+    b.rowPixels.resize(b.ys.size());
+    for (std::size_t r = 0; r < b.ys.size(); ++r)
+        b.rowPixels[r] = WorldToWindowY(ctx.view, b.ys[r]);
     int cx = 0;
     std::size_t cxColumn = static_cast<std::size_t>(-1);
     const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
@@ -114,7 +118,7 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
             cx = WorldToWindowX(ctx.view, b.xs[c]);
             cxColumn = c;
         }
-        const int cy = WorldToWindowY(ctx.view, b.ys[r]);
+        const int cy = b.rowPixels[r];
         const ScopedBrush brush(ctx.surface, Brush::Solid(PaletteBrushColor(palette[index])));
         ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
         return true;
