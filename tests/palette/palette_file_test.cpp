@@ -106,13 +106,14 @@ TEST_F(PaletteFileTest, FileLengthsOnLoadAndAtStartUp) {
         EXPECT_EQ(LoadPaletteFromPath(load, Path("x.pal"), loadMessages, MessageOwner::FocusWindow),
                   c.shortFile ? 0 : 1);
         for (int i = 0; i < PaletteSize; ++i) {
-            if (i < c.replaced)
+            if (i < c.replaced) {
                 ASSERT_EQ(load.colors[i], PatternEntry(i)) << i;
-            else if (i > c.replaced)
+            } else if (i > c.replaced || c.bytes % 4 == 0) {
                 ASSERT_EQ(load.colors[i], 0x00ABCDEFu) << i;
+            } else { // the two bytes of a broken record are read into their places, the rest kept
+                EXPECT_EQ(load.colors[i], (PatternEntry(i) & 0xFFFF) | 0x00AB0000u);
+            }
         }
-        if (c.bytes == 1002) // the two bytes of the broken record are read into their places too
-            EXPECT_EQ(load.colors[250] & 0xFFFF, PatternEntry(250) & 0xFFFF);
         EXPECT_EQ(load.currentPaletteName, c.shortFile ? "earlier.pal" : Path("x.pal").string());
         if (c.shortFile) {
             ASSERT_EQ(loadMessages.boxes.size(), 1u);
