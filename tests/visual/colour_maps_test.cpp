@@ -1,18 +1,24 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "model/kernels.h"
 #include "palette/palette_index.h"
 #include "platform/recording_surface.h"
+#include "support/scripted_escape_poll.h"
 #include "visual/colour_maps.h"
-#include "visual/scripted_escape.h"
 
 using namespace velkora;
-using velkora::test::ScriptedEscape;
+using velkora::test::ScriptedEscapePoll;
 
 namespace {
+
+/// A press at poll number pressAt (counted from 1); 0 never presses.
+std::set<long> Presses(std::size_t pressAt) {
+    return pressAt == 0 ? std::set<long>{} : std::set<long>{static_cast<long>(pressAt)};
+}
 
 /// Entry i of this palette is the colour value i, so a cell's brush names its palette index.
 ColorPalette IndexPalette() {
@@ -29,11 +35,11 @@ struct MapFixture {
     FlowModel model;
     ViewTransform view;
     RecordingSurface surface;
-    ScriptedEscape escape;
+    ScriptedEscapePoll escape;
     ScaleRangeStore scale;
 
     explicit MapFixture(int device = 640, int deviceHeight = 480, std::size_t pressAt = 0)
-        : surface(device, deviceHeight), escape(pressAt) {}
+        : surface(device, deviceHeight), escape(Presses(pressAt)) {}
 
     void Fit(int w = 640, int h = 480) {
         const ViewBounds b = model.bounds;
@@ -201,7 +207,7 @@ TEST(ColourMaps, EscapeStopsAtItsPollPaintingNothingAfterAndLeavingTheScale) {
             f.Fit();
             EXPECT_EQ(f.Run(c.routine), 0) << s.pressAt;
             EXPECT_EQ(f.Cells().size(), s.cellsDrawn) << s.pressAt;
-            EXPECT_EQ(f.escape.polls, s.pressAt) << "no poll after the stop";
+            EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), s.pressAt) << "no poll after the stop";
             EXPECT_EQ(f.scale.updates, 0);
             EXPECT_EQ(f.scale.range, (ScaleRange{-1.0, 1.0}));
             EXPECT_EQ(f.surface.brush(), Brush::Solid(0xFFFFFF)) << "the caller's brush is back";
@@ -211,7 +217,8 @@ TEST(ColourMaps, EscapeStopsAtItsPollPaintingNothingAfterAndLeavingTheScale) {
         full.model.uniform = m.uniform;
         full.Fit();
         EXPECT_EQ(full.Run(c.routine), 1);
-        EXPECT_EQ(full.escape.polls, rangePolls + full.Cells().size()) << "one poll per sample";
+        EXPECT_EQ(static_cast<std::size_t>(full.escape.polls()), rangePolls + full.Cells().size())
+            << "one poll per sample";
     }
 }
 

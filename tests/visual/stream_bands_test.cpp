@@ -1,17 +1,23 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "model/kernels.h"
 #include "platform/recording_surface.h"
-#include "visual/scripted_escape.h"
+#include "support/scripted_escape_poll.h"
 #include "visual/stream_bands.h"
 
 using namespace velkora;
-using velkora::test::ScriptedEscape;
+using velkora::test::ScriptedEscapePoll;
 
 namespace {
+
+/// A press at poll number pressAt (counted from 1); 0 never presses.
+std::set<long> Presses(std::size_t pressAt) {
+    return pressAt == 0 ? std::set<long>{} : std::set<long>{static_cast<long>(pressAt)};
+}
 
 std::vector<StreamBandSeed> Seeds(const FlowModel& m) {
     std::vector<StreamBandSeed> seeds;
@@ -40,9 +46,9 @@ struct BandFixture {
     FlowModel model;
     ViewTransform view;
     RecordingSurface surface{640, 480};
-    ScriptedEscape escape;
+    ScriptedEscapePoll escape;
 
-    explicit BandFixture(std::size_t pressAt = 0) : escape(pressAt) {}
+    explicit BandFixture(std::size_t pressAt = 0) : escape(Presses(pressAt)) {}
     void Fit() {
         const ViewBounds b = model.bounds;
         FitView(view, model.bounds, 640, 480, b.xmin, b.ymin, b.xmax, b.ymax);
@@ -181,7 +187,7 @@ TEST(StreamBands, UniformFlowBandCrossesTheViewOneStepPerQuad) {
     EXPECT_EQ(f.Trace(-15.0, 1.0, -15.0, 1.0 + 1.0 / 7.0, 1.0, 0.25), 1);
     // Steps of exactly f = 0.25 from -15 until both ends pass 15 x 1.005 = 15.075: 121 steps.
     EXPECT_EQ(f.Polygons(), 121u);
-    EXPECT_EQ(f.escape.polls, 121u);
+    EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), 121u);
     const auto quads = f.surface.opsOf(SurfaceOp::Kind::Polygon);
     EXPECT_EQ(quads.front().points.size(), 5u);
     EXPECT_EQ(quads.front().points.front(), quads.front().points.back());
@@ -194,7 +200,7 @@ TEST(StreamBands, DivergingBandSplitsIntoFourStrips) {
     (void)AppendSingularity(f.model.table, Source, 0.0, 0.0, 10.0);
     f.Fit();
     EXPECT_EQ(f.Trace(1.0, 0.0, 1.0, 0.2, 0.0, 0.25), 1);
-    const std::size_t steps = f.escape.polls;
+    const std::size_t steps = static_cast<std::size_t>(f.escape.polls());
     // Until the band is 2.5 f wide it fills one quadrilateral per step, afterwards four.
     ASSERT_GT(f.Polygons(), steps);
     const std::size_t splitSteps = (f.Polygons() - steps) / 3;
@@ -231,7 +237,7 @@ TEST(StreamBands, EscapeStopsTheWholePicture) {
         (void)AppendSingularity(f.model.table, Vortex, 2.0, 1.0, 3.0);
         f.Fit();
         EXPECT_EQ(f.DrawAll(), 0);
-        EXPECT_EQ(f.escape.polls, pressAt) << "nothing traced after the stop";
+        EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), pressAt) << "nothing traced after the stop";
         EXPECT_LE(f.Polygons(), (pressAt - 1) * 4) << "at most four strips per completed step";
     }
     // A stop during the spiral family: only the around-singularity seeds are traced.
@@ -241,7 +247,7 @@ TEST(StreamBands, EscapeStopsTheWholePicture) {
     (void)AppendSingularity(spiral.model.table, Source, 0.0, 0.0, 1.0);
     spiral.Fit();
     EXPECT_EQ(spiral.DrawAll(), 0);
-    EXPECT_EQ(spiral.escape.polls, 3u);
+    EXPECT_EQ(static_cast<std::size_t>(spiral.escape.polls()), 3u);
 }
 
 TEST(StreamBands, WholePictureCompletes) {
