@@ -97,11 +97,14 @@ fs::path DefaultPalettePath(const fs::path& dataDir) {
     return dataDir / "PAL" / "SYSTEM.PAL";
 }
 
+fs::path DefaultPaletteFileName(const fs::path& settingsFile, const fs::path& dataDir) {
+    return ResolvePaletteFileName(
+        ReadSettingsValue(settingsFile, "PALETTE", "defaultPal", DefaultPalettePath(dataDir).string()));
+}
+
 void LoadDefaultPalette(PaletteState& state, const fs::path& settingsFile, const fs::path& dataDir,
                         Messages& messages) {
-    const std::string named =
-        ReadSettingsValue(settingsFile, "PALETTE", "defaultPal", DefaultPalettePath(dataDir).string());
-    const fs::path path = ResolvePaletteFileName(named);
+    const fs::path path = DefaultPaletteFileName(settingsFile, dataDir);
     const File f = OpenForReading(path);
     if (!f) {
         ShowError(messages, MessageOwner::None, PaletteOpenError);

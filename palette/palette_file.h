@@ -42,6 +42,11 @@ enum class PaletteFileStatus {
 /// data folder.
 [[nodiscard]] std::filesystem::path DefaultPalettePath(const std::filesystem::path& dataDir);
 
+/// \brief The palette file start-up opens: `defaultPal` of section `PALETTE` in the settings file, or
+/// DefaultPalettePath(dataDir) when the settings name none, resolved by ResolvePaletteFileName.
+[[nodiscard]] std::filesystem::path DefaultPaletteFileName(const std::filesystem::path& settingsFile,
+                                                           const std::filesystem::path& dataDir);
+
 /// \brief Start-up: loads the palette named by `defaultPal` in section `PALETTE` of the settings file
 /// (default: the distribution's PAL/SYSTEM.PAL under dataDir). An unopenable file shows "Error opening
 /// File..." and changes nothing; otherwise the path becomes `CurrentPaletteName` and a short file shows

@@ -7,6 +7,7 @@
 
 #include "palette/palette_index.h"
 #include "view/view_transform.h"
+#include "visual/field_column_pipeline.h"
 
 namespace velkora {
 
@@ -53,32 +54,17 @@ bool NearSingularity(const FlowModel& m, double x, double y, double limit) {
     return false;
 }
 
-/// Columns evaluated ahead of drawing at a time: enough work to share between two threads, little enough
-/// that a stop by Escape is seen promptly and the picture grows steadily.
-std::size_t ColumnsPerBatch(const FlowModel& m, std::size_t rows) {
-    constexpr std::size_t TargetKernelEvaluations = 400000;
-    const std::size_t perColumn =
-        std::max<std::size_t>(1, rows * (static_cast<std::size_t>(m.table.count) + 1));
-    return std::clamp<std::size_t>(TargetKernelEvaluations / perColumn, 1, 256);
-}
-
-/// Walks the grid xs x ys column by column in batches, evaluating each batch ahead and handing every
-/// sample in drawing order to visit(column, row, value); stops when visit returns false.
+/// Walks the grid xs x ys column by column, each from the bottom up, handing every sample in drawing order
+/// to visit(column, row, value); stops when visit returns false. The values are evaluated ahead of use
+/// (see FieldColumnPipeline); the walk itself, and with it every poll and every cell, stays in order.
 template <typename Visit>
 bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&& visit) {
+    FieldColumnPipeline pipeline(m, field, b.xs, b.ys, b);
     const std::size_t rows = b.ys.size();
-    const std::size_t columns = b.xs.size();
-    if (rows == 0) return true;
-    const std::size_t batch = ColumnsPerBatch(m, rows);
-    b.values.resize(std::min(batch, columns) * rows);
-    for (std::size_t first = 0; first < columns; first += batch) {
-        const std::size_t n = std::min(batch, columns - first);
-        const std::span<const double> xs(b.xs.data() + first, n);
-        EvaluateFieldColumns(m, field, xs, b.ys, std::span<double>(b.values.data(), n * rows));
-        for (std::size_t c = 0; c < n; ++c) {
-            for (std::size_t r = 0; r < rows; ++r) {
-                if (!visit(first + c, r, b.values[c * rows + r])) return false;
-            }
+    for (std::size_t c = 0; c < b.xs.size(); ++c) {
+        const std::span<const double> values = pipeline.column(c);
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (!visit(c, r, values[r])) return false;
         }
     }
     return true;
@@ -115,6 +101,10 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
     const int h = grid.blockHeight;
     SampleAxis(v.xmin, grid.dx, v.xmax, b.xs);
     SampleAxis(v.ymin, grid.dy, v.ymax, b.ys);
+    // Every column has the same rows, so each row's pixel is mapped once.
+    b.rowPixels.resize(b.ys.size());
+    for (std::size_t r = 0; r < b.ys.size(); ++r)
+        b.rowPixels[r] = WorldToWindowY(ctx.view, b.ys[r]);
     int cx = 0;
     std::size_t cxColumn = static_cast<std::size_t>(-1);
     const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
@@ -128,7 +118,7 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
             cx = WorldToWindowX(ctx.view, b.xs[c]);
             cxColumn = c;
         }
-        const int cy = WorldToWindowY(ctx.view, b.ys[r]);
+        const int cy = b.rowPixels[r];
         const ScopedBrush brush(ctx.surface, Brush::Solid(PaletteBrushColor(palette[index])));
         ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
         return true;

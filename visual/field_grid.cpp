@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "model/kernels.h"
+#include "visual/field_batch.h"
 
 namespace velkora {
 
@@ -37,12 +38,9 @@ void EvaluateRange(const FlowModel& model, ScalarField field, std::span<const do
                    std::span<const double> ys, std::span<double> out, std::size_t firstColumn,
                    std::size_t endColumn) {
     const std::size_t rows = ys.size();
-    for (std::size_t c = firstColumn; c < endColumn; ++c) {
-        double* column = out.data() + c * rows;
-        const double x = xs[c];
-        for (std::size_t r = 0; r < rows; ++r)
-            column[r] = ScalarFieldAt(model, field, x, ys[r]);
-    }
+    ColumnScratch scratch;
+    for (std::size_t c = firstColumn; c < endColumn; ++c)
+        EvaluateColumnBatched(model, field, xs[c], ys, out.subspan(c * rows, rows), scratch);
 }
 
 /// Below this many kernel evaluations a second thread costs more than it saves.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,8 +23,8 @@ enum class ScalarField { Potential, StreamFunction, SquaredSpeed };
 void SampleAxis(double start, double step, double end, std::vector<double>& out);
 
 /// \brief Evaluates a field on the columns xs x ys into out, column by column (out[c * ys.size() + r] is
-/// the value at xs[c], ys[r]). Every value is bit-identical to ScalarFieldAt at that point; with
-/// threads > 1 and enough work the columns are shared between two threads. out must hold
+/// the value at xs[c], ys[r]), a column at a time in vector loops (EvaluateColumnBatched); with threads > 1
+/// and enough work the columns are shared between two threads, which changes no value. out must hold
 /// xs.size() * ys.size() values.
 void EvaluateFieldColumns(const FlowModel& model, ScalarField field, std::span<const double> xs,
                           std::span<const double> ys, std::span<double> out, int threads = 2);
@@ -31,6 +34,9 @@ struct FieldGridBuffers {
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<double> values;
+    std::vector<int> rowPixels; ///< window row of each sample row
+    std::unique_ptr<std::atomic<unsigned char>[]> ready; ///< per column: its values are in place
+    std::size_t readyCapacity = 0;
 };
 
 } // namespace velkora

@@ -7,6 +7,7 @@
 #include "model/kernels.h"
 #include "palette/palette_index.h"
 #include "view/view_transform.h"
+#include "visual/velocity_sum.h"
 
 namespace velkora {
 
@@ -32,12 +33,6 @@ struct Carried {
 
 bool InsideEnlargedView(const ViewBounds& v, Point p) {
     return v.xmin * 1.005 < p.x && p.x < v.xmax * 1.005 && v.ymin * 1.005 < p.y && p.y < v.ymax * 1.005;
-}
-
-void AddKernel(const Singularity& s, Carried& c) {
-    const Velocity k = KernelVelocity(KernelSet::Display, s, c.p.x, c.p.y);
-    c.sum.u += k.u;
-    c.sum.v += k.v;
 }
 
 double SquaredSpeed(Velocity v) {
@@ -148,8 +143,10 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
     return true;
 }
 
-std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
-                             double x2, double y2, double e, double f) {
+namespace {
+
+std::int16_t TraceBand(PictureContext& ctx, const ColorPalette& palette, BatchedVelocitySum& sums, double x1,
+                       double y1, double x2, double y2, double e, double f) {
     const FlowModel& m = ctx.model;
     const ViewBounds& view = m.bounds;
     const double l = m.plot.dt * f / 0.2;
@@ -180,18 +177,14 @@ std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, d
             for (int i = 0; i < 3; ++i)
                 innerPrev[i] = inner[i].p;
         }
-        p1.sum = p2.sum = Velocity{};
-        for (Carried& c : inner)
-            c.sum = Velocity{};
-        for (const Singularity& s : m.table) {
-            AddKernel(s, p1);
-            AddKernel(s, p2);
-            if (innerExists)
-                for (Carried& c : inner)
-                    AddKernel(s, c);
-            const Point centre{s.x, s.y};
-            if (Distance(p1.p, centre) <= nearEnd || Distance(p2.p, centre) <= nearEnd) return 1;
-        }
+        // Every record's kernel at each point, summed in table order; a point at or within 1.75 f of a
+        // record ends the band.
+        if (sums.near(p1.p.x, p1.p.y, nearEnd, true) || sums.near(p2.p.x, p2.p.y, nearEnd, true)) return 1;
+        p1.sum = sums.at(p1.p.x, p1.p.y);
+        p2.sum = sums.at(p2.p.x, p2.p.y);
+        if (innerExists)
+            for (Carried& c : inner)
+                c.sum = sums.at(c.p.x, c.p.y);
         const Velocity v1{p1.sum.u + uniform.u, p1.sum.v + uniform.v};
         const Velocity v2{p2.sum.u + uniform.u, p2.sum.v + uniform.v};
         const double s1 = SquaredSpeed(v1);
@@ -203,10 +196,7 @@ std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, d
         p2Prev = p2.p;
         Advance(p1.p, v1, l);
         Advance(p2.p, v2, l);
-        for (const Singularity& s : m.table) {
-            const Point centre{s.x, s.y};
-            if (Distance(p1.p, centre) < nearEnd || Distance(p2.p, centre) < nearEnd) return 1;
-        }
+        if (sums.near(p1.p.x, p1.p.y, nearEnd, false) || sums.near(p2.p.x, p2.p.y, nearEnd, false)) return 1;
         if (innerExists) {
             std::array<Velocity, 3> vi{};
             for (int i = 0; i < 3; ++i) {
@@ -244,9 +234,18 @@ std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, d
     return 1;
 }
 
+} // namespace
+
+std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
+                             double x2, double y2, double e, double f) {
+    BatchedVelocitySum sums(ctx.model.table);
+    return TraceBand(ctx, palette, sums, x1, y1, x2, y2, e, f);
+}
+
 std::int16_t DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
+    BatchedVelocitySum sums(ctx.model.table);
     const bool complete = ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
-        return TraceStreamBand(ctx, palette, s.x1, s.y1, s.x2, s.y2, s.e, s.f) != 0;
+        return TraceBand(ctx, palette, sums, s.x1, s.y1, s.x2, s.y2, s.e, s.f) != 0;
     });
     return complete ? 1 : 0;
 }

@@ -1,16 +1,102 @@
 #include "app/cli/render_colour.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "palette/palette_file.h"
+#include "palette/scale_range.h"
+#include "platform/settings_file.h"
+#include "visual/colour_maps.h"
+#include "visual/stream_bands.h"
+
 namespace velkora::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The command line has no message boxes: what the GUI would show goes to stderr, and is remembered.
+class StderrMessages final : public Messages {
+  public:
+    MessageResult Show(MessageOwner, std::string_view text, std::string_view, MessageIcon,
+                       MessageButtons) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        if (first.empty()) first = std::string(text);
+        return MessageResult::Ok;
+    }
+    std::string first;
+};
+
+/// The distribution's data folder: share/velkora beside the running program, as the build lays it out.
+fs::path DataDirectory() {
+    fs::path program;
+    if (QCoreApplication::instance() != nullptr) {
+        program = fs::path(QCoreApplication::applicationDirPath().toStdString());
+    } else {
+        std::error_code ec;
+        program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    }
+    return program / "share" / "velkora";
+}
+
+} // namespace
 
 bool IsColourPicture(std::string_view name) {
     return name == "phi" || name == "psi" || name == "pressure" || name == "bands";
 }
 
-// The colour maps and stream bands are not part of the program yet: say so instead of drawing nothing.
-bool DrawColourPicture(std::string_view name, PictureContext&, const ColourRenderOptions&,
+bool DrawColourPicture(std::string_view name, PictureContext& ctx, const ColourRenderOptions& options,
                        ColourRenderOutcome& outcome) {
-    outcome.error = "the picture '" + std::string(name) + "' is not available in this build";
-    return false;
+    if (!IsColourPicture(name)) {
+        outcome.error = "unknown colour picture '" + std::string(name) + "'";
+        return false;
+    }
+    PaletteState palette;
+    StderrMessages messages;
+    if (options.palettePath.empty()) {
+        LoadDefaultPalette(palette, SettingsFilePath(), DataDirectory(), messages);
+        // Like the simulator, a missing default palette leaves it black; for a rendered picture that is
+        // useless, so say so instead.
+        if (palette.currentPaletteName.empty()) {
+            outcome.error = messages.first.empty() ? "no default palette" : messages.first;
+            return false;
+        }
+    } else {
+        switch (ReadPaletteFile(options.palettePath, palette.colors)) {
+        case PaletteFileStatus::Ok:
+            break;
+        case PaletteFileStatus::Short: // the simulator paints with what it read, after its message
+            (void)messages.Show(MessageOwner::None, PaletteLoadReadError, ProductCaption, MessageIcon::Stop,
+                                MessageButtons::Ok);
+            break;
+        default:
+            outcome.error = std::string(PaletteOpenError) + " " + options.palettePath;
+            return false;
+        }
+        palette.currentPaletteName = options.palettePath;
+    }
+    outcome.paletteName = palette.currentPaletteName;
+
+    ScaleRangeStore scale;
+    const ScopedPen pen(ctx.surface, Pen::Null());
+    std::int16_t result = 0;
+    if (name == "phi")
+        result = DrawPhiMap(ctx, palette.colors, scale);
+    else if (name == "psi")
+        result = DrawPsiMap(ctx, palette.colors, scale);
+    else if (name == "pressure")
+        result = DrawPressureMap(ctx, palette.colors, scale);
+    else
+        result = DrawStreamBands(ctx, palette.colors);
+
+    outcome.completed = result == 1;
+    outcome.hasScale = name != "bands" && scale.updates > 0;
+    outcome.low = scale.range.low;
+    outcome.high = scale.range.high;
+    return true;
 }
 
 } // namespace velkora::cli

@@ -1,0 +1,276 @@
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "model/kernels.h"
+#include "palette/palette_index.h"
+#include "platform/recording_surface.h"
+#include "support/scripted_escape_poll.h"
+#include "visual/colour_maps.h"
+
+using namespace velkora;
+using velkora::test::ScriptedEscapePoll;
+
+namespace {
+
+/// A press at poll number pressAt (counted from 1); 0 never presses.
+std::set<long> Presses(std::size_t pressAt) {
+    return pressAt == 0 ? std::set<long>{} : std::set<long>{static_cast<long>(pressAt)};
+}
+
+/// Entry i of this palette is the colour value i, so a cell's brush names its palette index.
+ColorPalette IndexPalette() {
+    ColorPalette p;
+    for (int i = 0; i < PaletteSize; ++i)
+        p[i] = static_cast<ColorRef>(i);
+    return p;
+}
+
+using MapRoutine = std::int16_t (*)(PictureContext&, const ColorPalette&, ScaleRangeSink&, FieldGridBuffers*);
+
+/// A model, a view fitted to a window, and a recording device.
+struct MapFixture {
+    FlowModel model;
+    ViewTransform view;
+    RecordingSurface surface;
+    ScriptedEscapePoll escape;
+    ScaleRangeStore scale;
+
+    explicit MapFixture(int device = 640, int deviceHeight = 480, std::size_t pressAt = 0)
+        : surface(device, deviceHeight), escape(Presses(pressAt)) {}
+
+    void Fit(int w = 640, int h = 480) {
+        const ViewBounds b = model.bounds;
+        FitView(view, model.bounds, w, h, b.xmin, b.ymin, b.xmax, b.ymax);
+    }
+    std::int16_t Run(MapRoutine routine) {
+        PictureContext ctx{model, view, surface, escape};
+        const ScopedPen pen(surface, Pen::Null());
+        return routine(ctx, IndexPalette(), scale, nullptr);
+    }
+    [[nodiscard]] std::vector<SurfaceOp> Cells() const { return surface.opsOf(SurfaceOp::Kind::Rectangle); }
+};
+
+std::size_t RangeSampleCount(const FlowModel& m, int horz, int vert) {
+    const ColourMapGrid g = ColourMapGridFor(m, horz, vert);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    SampleAxis(m.bounds.xmin, g.rangeDx, m.bounds.xmax, xs);
+    SampleAxis(m.bounds.ymin, g.rangeDy, m.bounds.ymax, ys);
+    return xs.size() * ys.size();
+}
+
+} // namespace
+
+TEST(ColourMapGrid, DeviceOf640x480With3x3BlocksGives128x96CellsOf5x5Pixels) {
+    MapFixture f;
+    f.model.uniform = {1.0, 0.3};
+    f.Fit();
+    const ColourMapGrid g = ColourMapGridFor(f.model, 640, 480);
+    EXPECT_EQ(g.nx, 128.0);
+    EXPECT_EQ(g.ny, 96.0);
+    EXPECT_DOUBLE_EQ(g.rangeDx, 10.0 * g.dx); // the range pass steps ten cells at a time
+    EXPECT_DOUBLE_EQ(g.rangeDy, 10.0 * g.dy);
+
+    ASSERT_EQ(f.Run(DrawPhiMap), 1);
+    const auto cells = f.Cells();
+    ASSERT_EQ(cells.size(), 128u * 96u);
+    // Columns from the left, each from the bottom up; every box 2W x 2H, which fills 5 x 5 pixels.
+    EXPECT_LT(cells[0].rect.left, cells[96].rect.left);
+    EXPECT_GT(cells[0].rect.top, cells[1].rect.top);
+    for (const SurfaceOp& c : cells) {
+        ASSERT_EQ(c.rect.right - c.rect.left, 6);
+        ASSERT_EQ(c.rect.bottom - c.rect.top, 6);
+        ASSERT_EQ(c.pen.style, Pen::Style::Null);
+    }
+}
+
+TEST(ColourMapGrid, NarrowerWindowKeepsTheCellCountAndBlockSizeBelowOneCountsAsOne) {
+    MapFixture narrow;
+    narrow.model.uniform = {1.0, 0.0};
+    narrow.Fit(320, 240);
+    ASSERT_EQ(narrow.Run(DrawPsiMap), 1);
+    EXPECT_EQ(narrow.Cells().size(), 128u * 96u);
+
+    FlowModel m;
+    m.colorBlockSize = {0, -4};
+    const ColourMapGrid g = ColourMapGridFor(m, 64, 48);
+    EXPECT_EQ(g.blockWidth, 1);
+    EXPECT_EQ(g.blockHeight, 1);
+    EXPECT_EQ(g.nx, 64.0);
+    EXPECT_EQ(g.ny, 48.0);
+}
+
+// PHI of a uniform flow along x is x itself: every cell's index must follow value x 255 / range, with
+// negative values wrapped to the top of the palette and the value 0 on entry 0.
+TEST(ColourMaps, CellColoursFollowTheIndexRuleOfTheValueItself) {
+    MapFixture f;
+    f.model.uniform = {1.0, 0.0};
+    f.Fit();
+    ASSERT_EQ(f.Run(DrawPhiMap), 1);
+    ASSERT_EQ(f.scale.updates, 1);
+    const double range = f.scale.range.high - f.scale.range.low;
+    EXPECT_EQ(f.scale.range.low, -15.0);
+
+    const ColourMapGrid g = ColourMapGridFor(f.model, 640, 480);
+    std::vector<double> xs;
+    SampleAxis(-15.0, g.dx, 15.0, xs);
+    const auto cells = f.Cells();
+    ASSERT_EQ(cells.size() % xs.size(), 0u);
+    const std::size_t rows = cells.size() / xs.size();
+    bool sawZero = false;
+    bool sawWrapped = false;
+    for (std::size_t c = 0; c < xs.size(); ++c) {
+        const int expected = PaletteIndexFromQuotient(static_cast<long double>(xs[c]) * 255.0L / range);
+        ASSERT_EQ(static_cast<int>(cells[c * rows].brush.color), expected) << xs[c];
+        if (xs[c] == 0.0) {
+            sawZero = true;
+            EXPECT_EQ(expected, 0);
+        }
+        sawWrapped = sawWrapped || expected > 128;
+    }
+    EXPECT_TRUE(sawZero);
+    EXPECT_TRUE(sawWrapped);
+}
+
+TEST(ColourMaps, StartValuesActAsBounds) {
+    { // PHI = 1e6 x, every sample above 1,000,000: the minimum stays 1,000,000
+        MapFixture f;
+        f.model.bounds = {10.0, 20.0, -5.0, 5.0};
+        f.model.uniform = {1e6, 0.0};
+        f.Fit();
+        ASSERT_EQ(f.Run(DrawPhiMap), 1);
+        EXPECT_EQ(f.scale.range.low, 1e6);
+        EXPECT_GT(f.scale.range.high, 1e7);
+    }
+    { // PSI = 1e7 y, every sample below -10,000,000: the maximum stays -10,000,000
+        MapFixture f;
+        f.model.bounds = {-5.0, 5.0, -20.0, -10.0};
+        f.model.uniform = {1e7, 0.0};
+        f.Fit();
+        ASSERT_EQ(f.Run(DrawPsiMap), 1);
+        EXPECT_EQ(f.scale.range.high, -1e7);
+        EXPECT_LE(f.scale.range.low, -2e8);
+    }
+    { // PI of a uniform flow alone: squared speed 4 everywhere inside the start bounds 0 .. 100,000
+        MapFixture f;
+        f.model.uniform = {2.0, 0.7};
+        f.Fit();
+        ASSERT_EQ(f.Run(DrawPressureMap), 1);
+        EXPECT_EQ(f.scale.range.low, PressureAt(f.model, 0.0, 0.0, KernelSet::Display));
+        EXPECT_NEAR(f.scale.range.low, 4.0, 1e-12);
+        EXPECT_EQ(f.scale.range.high, f.scale.range.low);
+    }
+}
+
+TEST(ColourMaps, FlatFieldPaintsEntryZeroEverywhere) {
+    MapFixture f;
+    f.model.uniform = {1.0, 0.25};
+    f.Fit();
+    ASSERT_EQ(f.Run(DrawPressureMap), 1);
+    ASSERT_EQ(f.scale.range.low, f.scale.range.high);
+    const auto cells = f.Cells();
+    ASSERT_FALSE(cells.empty());
+    for (const SurfaceOp& c : cells)
+        ASSERT_EQ(c.brush.color, 0u);
+}
+
+// Where the first poll lies tells the range pass's polls apart from the paint pass's: PHI and PSI poll
+// once per range sample, PI never in its range pass.
+TEST(ColourMaps, EscapeStopsAtItsPollPaintingNothingAfterAndLeavingTheScale) {
+    struct Case {
+        const char* name;
+        MapRoutine routine;
+        bool pollsInRangePass;
+    } cases[] = {{"phi", DrawPhiMap, true}, {"psi", DrawPsiMap, true}, {"pressure", DrawPressureMap, false}};
+    FlowModel m;
+    (void)AppendSingularity(m.table, Source, 1.0, 0.5, 2.0);
+    m.uniform = {1.0, 0.0};
+    const std::size_t rangeSamples = RangeSampleCount(m, 640, 480);
+    ASSERT_GT(rangeSamples, 100u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t rangePolls = c.pollsInRangePass ? rangeSamples : 0;
+        struct Stop {
+            std::size_t pressAt;
+            std::size_t cellsDrawn;
+        };
+        std::vector<Stop> stops = {{1, 0}, {rangePolls + 1, 0}, {rangePolls + 7, 6}};
+        if (c.pollsInRangePass) stops.push_back({rangePolls, 0});
+        for (const Stop& s : stops) {
+            MapFixture f(640, 480, s.pressAt);
+            f.model.table = m.table;
+            f.model.uniform = m.uniform;
+            f.scale.range = {-1.0, 1.0};
+            f.Fit();
+            EXPECT_EQ(f.Run(c.routine), 0) << s.pressAt;
+            EXPECT_EQ(f.Cells().size(), s.cellsDrawn) << s.pressAt;
+            EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), s.pressAt) << "no poll after the stop";
+            EXPECT_EQ(f.scale.updates, 0);
+            EXPECT_EQ(f.scale.range, (ScaleRange{-1.0, 1.0}));
+            EXPECT_EQ(f.surface.brush(), Brush::Solid(0xFFFFFF)) << "the caller's brush is back";
+        }
+        MapFixture full(640, 480, 0);
+        full.model.table = m.table;
+        full.model.uniform = m.uniform;
+        full.Fit();
+        EXPECT_EQ(full.Run(c.routine), 1);
+        EXPECT_EQ(static_cast<std::size_t>(full.escape.polls()), rangePolls + full.Cells().size())
+            << "one poll per sample";
+    }
+}
+
+// The squared speed next to a singularity is unbounded; the range must come from the samples that lie
+// further than 0.2 R0 from every singularity, while the paint pass still paints the near ones.
+TEST(ColourMaps, PressureRangeLeavesOutSamplesNearASingularity) {
+    MapFixture f;
+    f.model.uniform = {1.0, 0.0};
+    const ColourMapGrid g = ColourMapGridFor(f.model, 640, 480);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    SampleAxis(-15.0, g.rangeDx, 15.0, xs);
+    SampleAxis(-10.0, g.rangeDy, 10.0, ys);
+    const double sx = xs[xs.size() / 2] + 0.01;
+    const double sy = ys[ys.size() / 2];
+    (void)AppendSingularity(f.model.table, Source, sx, sy, 5.0);
+    f.Fit();
+    ASSERT_EQ(f.Run(DrawPressureMap), 1);
+
+    const double limit = 0.2 * f.model.cutoffRadius();
+    double max = 0.0;
+    double min = 100000.0;
+    int excluded = 0;
+    for (double x : xs) {
+        for (double y : ys) {
+            if (std::hypot(x - sx, y - sy) <= limit) {
+                ++excluded;
+                continue;
+            }
+            const double v = PressureAt(f.model, x, y, KernelSet::Display);
+            max = std::max(max, v);
+            min = std::min(min, v);
+        }
+    }
+    EXPECT_EQ(excluded, 1);
+    EXPECT_EQ(f.scale.range.high, max);
+    EXPECT_EQ(f.scale.range.low, min);
+    EXPECT_LT(max, PressureAt(f.model, sx - 0.01, sy, KernelSet::Display));
+}
+
+TEST(ColourMaps, NonFiniteFieldCompletesWithoutSpoilingTheRange) {
+    for (double intensity :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        for (MapRoutine routine : {DrawPhiMap, DrawPsiMap, DrawPressureMap}) {
+            MapFixture f;
+            f.model.uniform = {1.0, 0.0};
+            (void)AppendSingularity(f.model.table, Source, 0.0, 0.0, intensity);
+            f.Fit();
+            EXPECT_EQ(f.Run(routine), 1);
+            EXPECT_EQ(f.Cells().size(), 128u * 96u);
+            EXPECT_TRUE(std::isfinite(f.scale.range.low));
+            EXPECT_TRUE(std::isfinite(f.scale.range.high));
+        }
+    }
+}

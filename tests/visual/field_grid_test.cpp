@@ -1,0 +1,121 @@
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+#include "model/kernels.h"
+#include "support/fuzzy.h"
+#include "visual/field_batch.h"
+#include "visual/field_grid.h"
+
+using namespace velkora;
+using velkora::test::UlpDistance;
+
+namespace {
+
+constexpr ScalarField Fields[] = {ScalarField::Potential, ScalarField::StreamFunction,
+                                  ScalarField::SquaredSpeed};
+
+/// A column through and around a record at (0, 0): the centre itself, the vertical axis, points inside
+/// and at the cut-off radii, and ordinary points.
+std::vector<double> ColumnYs() {
+    std::vector<double> ys = {0.0, -0.0, 1e-6, -1e-6, 0.05, -0.05, 0.1, 0.5, -0.5, 1.0, -1.0};
+    for (int i = -40; i <= 40; ++i)
+        ys.push_back(i * 0.173);
+    return ys;
+}
+
+/// The size of one record's term at distance r: where a kernel's result is far smaller (cos or sin of an
+/// angle near a right angle), the last-place differences of atan2 dominate it, so they are judged
+/// against this size.
+double TermSize(std::int16_t kind, ScalarField field, double k, double r) {
+    const double a = std::fabs(k) / TwoPi;
+    switch (field) {
+    case ScalarField::Potential:
+        return kind == Source ? a * (std::fabs(std::log(r)) + 1.0) : kind == Vortex ? a * 3.2 : a / r;
+    case ScalarField::StreamFunction:
+        return kind == Source ? a * 3.2 : kind == Vortex ? a * (std::fabs(std::log10(r * r)) + 1.0) : a / r;
+    case ScalarField::SquaredSpeed: {
+        const double s = kind == Dipole ? a / (r * r) : a / r;
+        return s * s;
+    }
+    }
+    return 0.0;
+}
+
+} // namespace
+
+// Each kernel in its vector loop against the scalar kernel, one record alone: the guards near a centre
+// and on the axis give exactly the scalar values, elsewhere the vector maths stays within a few ulps.
+TEST(FieldBatch, EachKernelAgreesWithTheScalarKernel) {
+    const std::vector<double> ys = ColumnYs();
+    const double xs[] = {0.0, -0.0, 1e-6, 0.03, 0.05, -0.2, 0.7, -3.1, 12.0};
+    std::uint64_t worst = 0;
+    for (std::int16_t kind : {Source, Vortex, Dipole}) {
+        for (double intensity : {1.0, -2.5}) {
+            FlowModel m;
+            (void)AppendSingularity(m.table, kind, 0.0, 0.0, intensity);
+            for (ScalarField field : Fields) {
+                ColumnScratch scratch;
+                std::vector<double> out(ys.size());
+                for (double x : xs) {
+                    EvaluateColumnBatched(m, field, x, ys, out, scratch);
+                    for (std::size_t r = 0; r < ys.size(); ++r) {
+                        const double expected = ScalarFieldAt(m, field, x, ys[r]);
+                        const std::uint64_t d = UlpDistance(out[r], expected);
+                        worst = std::max(worst, d);
+                        const double size = TermSize(kind, field, intensity, std::hypot(x, ys[r]));
+                        if (d <= 8u || std::fabs(out[r] - expected) <= 4e-15 * size) continue;
+                        ADD_FAILURE() << "kind " << kind << " field " << static_cast<int>(field) << " at ("
+                                      << x << ", " << ys[r] << "): " << out[r] << " vs " << expected;
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    RecordProperty("worst_ulps", static_cast<int>(worst));
+}
+
+// A whole flow: the sums run in table order as in the scalar routines, so the only differences are the
+// kernels' last-place ones, small against the size of the terms summed.
+TEST(FieldGrid, BatchedGridMatchesTheScalarSumsAndThreadsChangeNothing) {
+    FlowModel m;
+    m.uniform = {1.3, 0.4};
+    for (int i = 0; i < 160; ++i) {
+        const auto kind = static_cast<std::int16_t>(Source + i % 3);
+        (void)AppendSingularity(m.table, kind, -14.0 + 0.173 * i, 9.0 - 0.11 * i,
+                                (i % 2 == 0 ? 1.0 : -1.5) * (1 + i % 5));
+    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    SampleAxis(-15.0, 0.37, 15.0, xs);
+    SampleAxis(-10.0, 0.29, 10.0, ys);
+    std::vector<double> one(xs.size() * ys.size());
+    std::vector<double> two(xs.size() * ys.size());
+    for (ScalarField field : Fields) {
+        EvaluateFieldColumns(m, field, xs, ys, one, 1);
+        EvaluateFieldColumns(m, field, xs, ys, two, 2);
+        ASSERT_EQ(one, two);
+        for (std::size_t c = 0; c < xs.size(); ++c)
+            for (std::size_t r = 0; r < ys.size(); ++r) {
+                const double expected = ScalarFieldAt(m, field, xs[c], ys[r]);
+                const double got = one[c * ys.size() + r];
+                ASSERT_NEAR(got, expected, 1e-12 * (1.0 + std::fabs(expected))) << c << "," << r;
+            }
+    }
+}
+
+TEST(FieldGrid, SampleAxisIsStrictAndAlwaysEnds) {
+    std::vector<double> v;
+    SampleAxis(0.0, 0.25, 1.0, v);
+    EXPECT_EQ(v, (std::vector<double>{0.0, 0.25, 0.5, 0.75}));
+    SampleAxis(1e300, 1.0, 2e300, v); // a step lost against the coordinate
+    EXPECT_EQ(v.size(), 1u);
+    SampleAxis(0.0, 0.0, 1.0, v);
+    EXPECT_EQ(v.size(), 1u);
+    SampleAxis(0.0, std::numeric_limits<double>::quiet_NaN(), 1.0, v);
+    EXPECT_EQ(v.size(), 1u);
+    SampleAxis(2.0, 1.0, 1.0, v);
+    EXPECT_TRUE(v.empty());
+}

@@ -1,0 +1,211 @@
+// This file is compiled with -fno-math-errno (see CMakeLists.txt): without errno to set, the maths
+// functions are pure and the loops below can call the vector versions declared here.
+#include "visual/field_batch.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "model/kernels.h"
+
+extern "C" {
+double atan2(double, double) noexcept __attribute__((simd("notinbranch")));
+double log(double) noexcept __attribute__((simd("notinbranch")));
+double log10(double) noexcept __attribute__((simd("notinbranch")));
+double sin(double) noexcept __attribute__((simd("notinbranch")));
+double cos(double) noexcept __attribute__((simd("notinbranch")));
+}
+
+namespace velkora {
+
+namespace {
+
+// Each helper computes every candidate result and then selects, so the loops hold no branches; the
+// selections reproduce the guards of the scalar kernels in model/kernels.h exactly.
+
+/// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere.
+inline double Angle(double dx, double dy) {
+    const double a = ::atan2(dy, dx);
+    const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
+    return dx == 0.0 ? axis : a;
+}
+
+void AddSourcePotential(double dx, const double* __restrict dy, double q, double* __restrict sum,
+                        std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        double r2 = dx * dx + dy[i] * dy[i];
+        r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
+        sum[i] += ::log(std::sqrt(r2)) * q / TwoPi;
+    }
+}
+
+void AddVortexPotential(double dx, const double* __restrict dy, double g, double* __restrict sum,
+                        std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double v = -g * Angle(dx, dy[i]) / TwoPi;
+        sum[i] += r2 == 0.0 ? 0.0 : v;
+    }
+}
+
+void AddDipolePotential(double dx, const double* __restrict dy, double m, double r0, double* __restrict sum,
+                        std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double r = std::sqrt(r2);
+        const double v = ::cos(Angle(dx, dy[i])) * m / r / TwoPi;
+        sum[i] += (r2 == 0.0 || r <= r0) ? 0.0 : v;
+    }
+}
+
+void AddSourceStream(double dx, const double* __restrict dy, double q, double r0, double* __restrict sum,
+                     std::size_t n) {
+    const double inner = r0 * r0 / 20.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double general = r2 <= inner ? 0.0 : q * Angle(dx, dy[i]) / TwoPi;
+        const double onAxis = dy[i] > 0.0 ? q / 4.0 : (dy[i] < 0.0 ? -q / 4.0 : general);
+        sum[i] += dx == 0.0 ? onAxis : general;
+    }
+}
+
+void AddVortexStream(double dx, const double* __restrict dy, double g, double r0, double* __restrict sum,
+                     std::size_t n) {
+    const double edge = r0 * r0 / 25.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double r2 = dx * dx + dy[i] * dy[i];
+        r2 = r2 <= edge ? edge : r2;
+        sum[i] += -g * ::log10(r2) / TwoPi;
+    }
+}
+
+void AddDipoleStream(double dx, const double* __restrict dy, double m, double r0, double* __restrict sum,
+                     std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double r = std::sqrt(r2);
+        const double v = -m * ::sin(Angle(dx, dy[i])) / r / TwoPi;
+        sum[i] += (r2 == 0.0 || r <= r0 / 2.0) ? 0.0 : v;
+    }
+}
+
+void AddSourceVelocity(double dx, const double* __restrict dy, double q, double* __restrict u,
+                       double* __restrict v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double d = r2 * TwoPi;
+        const bool centre = r2 < CentreEpsilon;
+        u[i] += centre ? CentreMarker.u : q * dx / d;
+        v[i] += centre ? CentreMarker.v : q * dy[i] / d;
+    }
+}
+
+void AddVortexVelocity(double dx, const double* __restrict dy, double g, double* __restrict u,
+                       double* __restrict v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double d = r2 * TwoPi;
+        const bool centre = r2 <= CentreEpsilon;
+        u[i] += centre ? 0.0 : -g * dy[i] / d;
+        v[i] += centre ? 0.0 : g * dx / d;
+    }
+}
+
+/// Cosine and sine of one angle in separate loops: in one loop the compiler fuses them into a scalar
+/// sincos call and the loop stays scalar.
+void AddDipoleVelocity(double dx, const double* __restrict dy, double m, double* __restrict u,
+                       double* __restrict v, double* __restrict t2, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        t2[i] = 2.0 * Angle(dx, dy[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double c = -m * ::cos(t2[i]) / (r2 * TwoPi);
+        u[i] += r2 < CentreEpsilon ? CentreMarker.u : c;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r2 = dx * dx + dy[i] * dy[i];
+        const double s = -m * ::sin(t2[i]) / (r2 * TwoPi);
+        v[i] += r2 < CentreEpsilon ? CentreMarker.v : s;
+    }
+}
+
+} // namespace
+
+void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch) {
+    const std::size_t n = ys.size();
+    const double r0 = model.cutoffRadius();
+    scratch.a.resize(n);
+    double* __restrict dy = scratch.a.data();
+    const UniformFlow& f = model.uniform;
+
+    if (field == ScalarField::SquaredSpeed) {
+        scratch.b.resize(n);
+        scratch.c.resize(n);
+        double* __restrict u = out.data();
+        double* __restrict v = scratch.b.data();
+        for (std::size_t i = 0; i < n; ++i)
+            u[i] = v[i] = 0.0;
+        for (const Singularity& s : model.table) {
+            const double dx = x - s.x;
+            for (std::size_t i = 0; i < n; ++i)
+                dy[i] = ys[i] - s.y;
+            switch (s.kind) {
+            case Source:
+                AddSourceVelocity(dx, dy, s.intensity, u, v, n);
+                break;
+            case Vortex:
+                AddVortexVelocity(dx, dy, s.intensity, u, v, n);
+                break;
+            case Dipole:
+                AddDipoleVelocity(dx, dy, s.intensity, u, v, scratch.c.data(), n);
+                break;
+            default:
+                break;
+            }
+        }
+        const Velocity w = UniformVelocity(f);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double uu = u[i] + w.u;
+            const double vv = v[i] + w.v;
+            u[i] = uu * uu + vv * vv;
+        }
+        return;
+    }
+
+    double* __restrict sum = out.data();
+    for (std::size_t i = 0; i < n; ++i)
+        sum[i] = 0.0;
+    const bool potential = field == ScalarField::Potential;
+    for (const Singularity& s : model.table) {
+        const double dx = x - s.x;
+        for (std::size_t i = 0; i < n; ++i)
+            dy[i] = ys[i] - s.y;
+        switch (s.kind) {
+        case Source:
+            potential ? AddSourcePotential(dx, dy, s.intensity, sum, n)
+                      : AddSourceStream(dx, dy, s.intensity, r0, sum, n);
+            break;
+        case Vortex:
+            potential ? AddVortexPotential(dx, dy, s.intensity, sum, n)
+                      : AddVortexStream(dx, dy, s.intensity, r0, sum, n);
+            break;
+        case Dipole:
+            potential ? AddDipolePotential(dx, dy, s.intensity, r0, sum, n)
+                      : AddDipoleStream(dx, dy, s.intensity, r0, sum, n);
+            break;
+        default:
+            break;
+        }
+    }
+    const double ca = std::cos(f.angle);
+    const double sa = std::sin(f.angle);
+    if (potential) {
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = sum[i] + f.speed * (x * ca + ys[i] * sa);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = sum[i] + f.speed * (ys[i] * ca - x * sa);
+    }
+}
+
+} // namespace velkora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "model/flow_model.h"
+#include "visual/field_grid.h"
+
+namespace velkora {
+
+/// \brief Scratch arrays of one column evaluation, kept by the caller so columns allocate nothing.
+struct ColumnScratch {
+    std::vector<double> a;
+    std::vector<double> b;
+    std::vector<double> c;
+};
+
+/// \brief The field at the points (x, ys[r]) of one column, into out[r]. The records are taken one at a time
+/// in table order and each kind's kernel runs over the whole column in a loop the compiler turns into
+/// vector code (the vector maths library stands in for the scalar atan2, log, log10, sin and cos), so each
+/// point's sum is formed in the scalar routines' order. The values agree with ScalarFieldAt to within the
+/// few units in the last place by which the vector maths may differ from the scalar maths, and every
+/// guard near a centre selects exactly what the scalar kernels return.
+void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch);
+
+} // namespace velkora

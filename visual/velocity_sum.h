@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "model/kernels.h"
+
+namespace velkora {
+
+/// \brief The display velocity induced at one point by all records of a table, for routines that ask for
+/// it at a few points at a time (the stream bands). The records are grouped by kind so that each kernel
+/// runs in a vector loop over its records; the terms are then added in table order, as VelocityAt adds
+/// them, so a sum differs from the scalar one only by the kernels' last-place differences.
+class BatchedVelocitySum {
+  public:
+    explicit BatchedVelocitySum(const SingularityTable& table);
+
+    /// \brief Sum of the records' display velocity kernels at (x, y), without the uniform flow.
+    [[nodiscard]] Velocity at(double x, double y);
+
+    /// \brief True when (x, y) lies within `distance` of some record's position (inclusive, or strictly
+    /// closer when `inclusive` is false).
+    [[nodiscard]] bool near(double x, double y, double distance, bool inclusive) const;
+
+  private:
+    struct Group {
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<double> k;
+        std::vector<std::size_t> index; ///< table position of each record of the group
+    };
+    Group sources_;
+    Group vortices_;
+    Group dipoles_;
+    std::vector<double> allX_;
+    std::vector<double> allY_;
+    // Scratch: the terms of the records in table order, and one group's dense results.
+    std::vector<double> termU_;
+    std::vector<double> termV_;
+    std::vector<double> denseU_;
+    std::vector<double> denseV_;
+    std::vector<double> angle_;
+};
+
+} // namespace velkora
