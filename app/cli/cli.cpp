@@ -21,6 +21,10 @@ constexpr std::array Commands{
     Command{"probe", RunProbe, "velkora probe FILE.xyb X Y"},
     Command{"circulation", RunCirculation, "velkora circulation FILE.xyb --rect X0 Y0 X1 Y1 [--ellipse] [--points N]"},
     Command{"graph", RunGraph, "velkora graph FILE.xyb --line X1 Y1 X2 Y2 --quantity across|phi|psi|pi"},
+    Command{"render", RunRender,
+            "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
+            "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
+    Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
 };
 
 } // namespace
@@ -38,7 +42,8 @@ int RunSubcommand(std::span<const std::string> args) {
         if (!args.empty() && args[0] == c.name) return c.run(args.subspan(1));
     }
     std::fprintf(stderr, "Velkora command-line tools:\n");
-    for (const Command& c : Commands) std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    for (const Command& c : Commands)
+        std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
     std::fprintf(stderr, "Started without a command (or with a workfile) velkora opens its window.\n");
     return args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h" ? ExitOk : ExitUsage;
 }

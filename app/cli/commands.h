@@ -10,5 +10,7 @@ namespace velkora::cli {
 [[nodiscard]] int RunProbe(std::span<const std::string> args);
 [[nodiscard]] int RunCirculation(std::span<const std::string> args);
 [[nodiscard]] int RunGraph(std::span<const std::string> args);
+[[nodiscard]] int RunRender(std::span<const std::string> args);
+[[nodiscard]] int RunTrace(std::span<const std::string> args);
 
 } // namespace velkora::cli
