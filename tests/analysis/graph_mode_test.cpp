@@ -6,14 +6,36 @@
 
 #include "analysis/graph_mode.h"
 #include "analysis/probe_velocity.h"
-#include "fake_surface.h"
 #include "model/kernels.h"
+#include "platform/recording_surface.h"
 
 using namespace velkora;
-using velkora::test::FakeSurface;
-using Op = FakeSurface::Op;
+using Op = SurfaceOp;
 
 namespace {
+
+/// How many calls drew something (selections and state changes left out).
+std::size_t DrawnCount(const RecordingSurface& s) {
+    std::size_t n = 0;
+    for (const SurfaceOp& o : s.ops()) {
+        switch (o.kind) {
+        case SurfaceOp::Kind::LineTo:
+        case SurfaceOp::Kind::Polyline:
+        case SurfaceOp::Kind::Polygon:
+        case SurfaceOp::Kind::Rectangle:
+        case SurfaceOp::Kind::Ellipse:
+        case SurfaceOp::Kind::SetPixel:
+        case SurfaceOp::Kind::FillRect:
+        case SurfaceOp::Kind::FocusRect:
+        case SurfaceOp::Kind::Text:
+            ++n;
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
 
 std::string Fixed(double v) {
     char buf[64];
@@ -25,17 +47,17 @@ std::string Fixed(double v) {
 struct GraphFixture {
     FlowModel model;
     ViewTransform view;
-    FakeSurface surface;
+    RecordingSurface surface;
     NeverEscape escape;
 
     GraphFixture() { FitView(view, model.bounds, 900, 600, -15, -10, 15, 10); }
     bool Draw(std::int16_t flowLineKind, PixelPoint a, PixelPoint b) {
         return GraphAlongLine({model, view, surface, escape}, flowLineKind, a, b);
     }
-    std::vector<Op> Bars() const { return surface.of(Op::Kind::Line); }
-    std::vector<Op> Labels() const { return surface.of(Op::Kind::Text); }
+    std::vector<Op> Bars() const { return surface.opsOf(Op::Kind::LineTo); }
+    std::vector<Op> Labels() const { return surface.opsOf(Op::Kind::Text); }
     std::vector<PixelPoint> Frame() const {
-        const auto frames = surface.of(Op::Kind::Polyline);
+        const auto frames = surface.opsOf(Op::Kind::Polyline);
         EXPECT_EQ(frames.size(), 1u);
         return frames.empty() ? std::vector<PixelPoint>{} : frames[0].points;
     }
@@ -200,14 +222,15 @@ TEST(GraphMode, HorizontalLineAcrossVelocity) {
     EXPECT_EQ(labels[1].points[0], frame[3]);
     for (const Op& l : labels) {
         EXPECT_EQ(l.font, (Font{"Arial", 14, 700, 0}));
-        EXPECT_EQ(l.align, (TextAlign{TextHAlign::Right, TextVAlign::Bottom}));
-        EXPECT_EQ(l.mode, BackgroundMode::Transparent);
+        EXPECT_EQ(l.textAlign, (TextAlign{TextHAlign::Right, TextVAlign::Bottom}));
+        EXPECT_EQ(l.backgroundMode, BackgroundMode::Transparent);
     }
     // Everything the graph changed is put back.
-    EXPECT_EQ(f.surface.pen_, Pen{});
-    EXPECT_EQ(f.surface.font_, Font{});
-    EXPECT_EQ(f.surface.align_, TextAlign{});
-    EXPECT_EQ(f.surface.mode_, BackgroundMode::Opaque);
+    const RecordingSurface fresh;
+    EXPECT_EQ(f.surface.pen(), fresh.pen());
+    EXPECT_EQ(f.surface.font(), fresh.font());
+    EXPECT_EQ(f.surface.textAlign(), fresh.textAlign());
+    EXPECT_EQ(f.surface.backgroundMode(), fresh.backgroundMode());
 }
 
 // Drawn the other way the normal points downwards: a direction-free quantity's bars flip, the labels
@@ -337,7 +360,7 @@ TEST(GraphMode, EmptyTableDrawsNothing) {
     GraphFixture f;
     f.model.uniform = {2.0, 0.0};
     EXPECT_FALSE(f.Draw(5, LeftEnd, RightEnd));
-    EXPECT_TRUE(f.surface.ops.empty());
+    EXPECT_TRUE(f.surface.ops().empty());
     EXPECT_FALSE(SampleGraph(f.model, GraphQuantity::Pressure, -1, 0, 1, 0).has_value());
 }
 
