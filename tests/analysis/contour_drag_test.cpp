@@ -53,10 +53,7 @@ struct DragFixture {
     }
     ContourToolContext Context(std::int16_t mode, std::int16_t shape = RectangularContour,
                                std::int32_t n = 1000) {
-        ContourToolContext ctx{{model, view, surface, escape}, messages};
-        ctx.toolMode = mode;
-        ctx.contourShape = shape;
-        ctx.pointCount = n;
+        ContourToolContext ctx{{model, view, surface, escape}, messages, mode, shape, n, 1, {}};
         ctx.busy = [this](bool on) {
             events.push_back(on ? "busy" : "idle");
             EXPECT_TRUE(messages.boxes.empty()) << "the box comes after the busy cursor is gone";
@@ -192,7 +189,9 @@ TEST(ContourDrag, DragsThatProduceNothing) {
         EXPECT_FALSE(f.drag.dragging);
         EXPECT_TRUE(f.messages.boxes.empty());
         EXPECT_EQ(DrawnCount(f.surface) - drawnWhileMoving, c.erasures);
-        if (c.shape == 3) EXPECT_TRUE(DrawnCount(f.surface) == 0) << "no rubber band for another shape";
+        if (c.shape == 3) {
+            EXPECT_TRUE(DrawnCount(f.surface) == 0) << "no rubber band for another shape";
+        }
     }
 }
 
@@ -250,9 +249,8 @@ TEST(ContourDrag, RubberBandLeavesThePictureUntouched) {
         for (PixelPoint p : {PixelPoint{410, 251}, PixelPoint{470, 300}, PixelPoint{455, 330}, LowerRight})
             MoveContourDrag(drag, p, painted, c.mode, c.shape);
         EXPECT_NE(painted.pixels(), before) << "the rubber band shows while dragging";
-        ContourToolContext ctx{{f.model, f.view, painted, f.escape}, f.messages};
-        ctx.toolMode = c.mode;
-        ctx.contourShape = c.shape;
+        ContourToolContext ctx{{f.model, f.view, painted, f.escape}, f.messages, c.mode, c.shape,
+                               DefaultCirculationPointCount,         1,          {}};
         const ContourOutcome out = FinishContour(drag, ctx);
         if (c.mode == CirculationToolMode) {
             EXPECT_EQ(out.kind, ContourOutcome::Kind::Circulation);

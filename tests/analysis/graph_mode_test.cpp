@@ -14,29 +14,6 @@ using Op = SurfaceOp;
 
 namespace {
 
-/// How many calls drew something (selections and state changes left out).
-std::size_t DrawnCount(const RecordingSurface& s) {
-    std::size_t n = 0;
-    for (const SurfaceOp& o : s.ops()) {
-        switch (o.kind) {
-        case SurfaceOp::Kind::LineTo:
-        case SurfaceOp::Kind::Polyline:
-        case SurfaceOp::Kind::Polygon:
-        case SurfaceOp::Kind::Rectangle:
-        case SurfaceOp::Kind::Ellipse:
-        case SurfaceOp::Kind::SetPixel:
-        case SurfaceOp::Kind::FillRect:
-        case SurfaceOp::Kind::FocusRect:
-        case SurfaceOp::Kind::Text:
-            ++n;
-            break;
-        default:
-            break;
-        }
-    }
-    return n;
-}
-
 std::string Fixed(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%lf", v);
@@ -143,7 +120,9 @@ TEST(GraphMode, SamplePointsByTheLongerExtent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<GraphSample> p = GraphSamplePoints(c.x1, c.y1, c.x2, c.y2);
-        if (c.count) EXPECT_EQ(p.size(), c.count);
+        if (c.count) {
+            EXPECT_EQ(p.size(), c.count);
+        }
         EXPECT_TRUE(p.size() == 100 || p.size() == 101) << p.size();
         const double lo = c.byX ? std::fmin(c.x1, c.x2) : std::fmin(c.y1, c.y2);
         const double hi = c.byX ? std::fmax(c.x1, c.x2) : std::fmax(c.y1, c.y2);
@@ -200,8 +179,12 @@ TEST(GraphMode, HorizontalLineAcrossVelocity) {
         EXPECT_NEAR(s.value, ProbeVelocityAt(f.model, s.x, s.y).v, 1e-12); // across y = 0 is v
         EXPECT_EQ(bars[i].pen, Pen::Solid(f.model.drawColors.graph, 1));
         const int rise = bars[i].points[0].y - bars[i].points[1].y; // pixels upwards
-        if (s.value > 0.02) EXPECT_GT(rise, 0) << i;
-        if (s.value < -0.02) EXPECT_LT(rise, 0) << i;
+        if (s.value > 0.02) {
+            EXPECT_GT(rise, 0) << i;
+        }
+        if (s.value < -0.02) {
+            EXPECT_LT(rise, 0) << i;
+        }
     }
     // Mixed signs: the frame spans hs * min / D below the line to hs * max / D above it.
     const double d = table->max - table->min;
@@ -299,7 +282,9 @@ TEST(GraphMode, VerticalLineSamplesByY) {
         ASSERT_GE(bars.size(), 100u);
         for (std::size_t i = 0; i < bars.size(); ++i) {
             EXPECT_EQ(bars[i].points[0].x, 480);
-            if (i > 0) EXPECT_LE(bars[i].points[0].y, bars[i - 1].points[0].y); // upwards: y grows
+            if (i > 0) {
+                EXPECT_LE(bars[i].points[0].y, bars[i - 1].points[0].y); // upwards: y grows
+            }
         }
         const auto table = SampleGraph(f.model, GraphQuantity::Potential, 1.0, WindowToWorldY(f.view, a.y),
                                        1.0, WindowToWorldY(f.view, b.y));
@@ -331,7 +316,9 @@ TEST(GraphMode, PressureBarsStartAtTheLine) {
         const int rise = bars[i].points[0].y - bars[i].points[1].y;
         EXPECT_GE(rise, 0);
         longest = std::max(longest, rise);
-        if (table->samples[i].value == table->min) EXPECT_EQ(rise, 0);
+        if (table->samples[i].value == table->min) {
+            EXPECT_EQ(rise, 0);
+        }
     }
     EXPECT_NEAR(longest, f.Hs() * 30, 1.0); // the longest bar is hs
     const std::vector<PixelPoint> frame = f.Frame();

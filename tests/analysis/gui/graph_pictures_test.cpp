@@ -82,9 +82,13 @@ class GraphPicturesTest : public QObject {
         MoveContourDrag(drag, {(a.x + b.x) / 2, (a.y + b.y) / 2 + 7}, surface, GraphToolMode,
                         RectangularContour);
         MoveContourDrag(drag, b, surface, GraphToolMode, RectangularContour);
-        ContourToolContext ctx{{model_, view_, surface, escape}, messages};
-        ctx.toolMode = GraphToolMode;
-        ctx.flowLineKind = flowLineKind;
+        ContourToolContext ctx{{model_, view_, surface, escape},
+                               messages,
+                               GraphToolMode,
+                               RectangularContour,
+                               DefaultCirculationPointCount,
+                               flowLineKind,
+                               {}};
         const ContourOutcome out = FinishContour(drag, ctx);
         QCOMPARE(out.kind, ContourOutcome::Kind::Graph);
         QVERIFY(messages.boxes.empty());
@@ -180,8 +184,13 @@ class GraphPicturesTest : public QObject {
             image.save(PictureDir() + (shape == RectangularContour ? "/circulation_rectangle_band.png"
                                                                    : "/circulation_ellipse_band.png"),
                        "PNG");
-            ContourToolContext ctx{{model_, view_, surface, escape}, messages};
-            ctx.contourShape = shape;
+            ContourToolContext ctx{{model_, view_, surface, escape},
+                                   messages,
+                                   CirculationToolMode,
+                                   shape,
+                                   DefaultCirculationPointCount,
+                                   1,
+                                   {}};
             const ContourOutcome out = FinishContour(drag, ctx);
             QCOMPARE(out.kind, ContourOutcome::Kind::Circulation);
             QVERIFY(image == flowPicture_);
