@@ -169,8 +169,9 @@ TEST(ContourCirculation, DegenerateContoursComputeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ContourCirculation(m, c.box, RectangularContour, c.n).has_value());
-        if (std::string_view(c.name) != "steps below resolution")
+        if (std::string_view(c.name) != "steps below resolution") {
             EXPECT_FALSE(ContourCirculation(m, c.box, EllipticalContour, c.n).has_value());
+        }
     }
     EXPECT_FALSE(ContourCirculation(m, ContourBox{-1, -1, 1, 1}, 3, 1000).has_value()) << "another shape";
 

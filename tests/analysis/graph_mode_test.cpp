@@ -6,12 +6,11 @@
 
 #include "analysis/graph_mode.h"
 #include "analysis/probe_velocity.h"
-#include "fake_surface.h"
 #include "model/kernels.h"
+#include "platform/recording_surface.h"
 
 using namespace velkora;
-using velkora::test::FakeSurface;
-using Op = FakeSurface::Op;
+using Op = SurfaceOp;
 
 namespace {
 
@@ -25,17 +24,17 @@ std::string Fixed(double v) {
 struct GraphFixture {
     FlowModel model;
     ViewTransform view;
-    FakeSurface surface;
+    RecordingSurface surface;
     NeverEscape escape;
 
     GraphFixture() { FitView(view, model.bounds, 900, 600, -15, -10, 15, 10); }
     bool Draw(std::int16_t flowLineKind, PixelPoint a, PixelPoint b) {
         return GraphAlongLine({model, view, surface, escape}, flowLineKind, a, b);
     }
-    std::vector<Op> Bars() const { return surface.of(Op::Kind::Line); }
-    std::vector<Op> Labels() const { return surface.of(Op::Kind::Text); }
+    std::vector<Op> Bars() const { return surface.opsOf(Op::Kind::LineTo); }
+    std::vector<Op> Labels() const { return surface.opsOf(Op::Kind::Text); }
     std::vector<PixelPoint> Frame() const {
-        const auto frames = surface.of(Op::Kind::Polyline);
+        const auto frames = surface.opsOf(Op::Kind::Polyline);
         EXPECT_EQ(frames.size(), 1u);
         return frames.empty() ? std::vector<PixelPoint>{} : frames[0].points;
     }
@@ -121,7 +120,9 @@ TEST(GraphMode, SamplePointsByTheLongerExtent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<GraphSample> p = GraphSamplePoints(c.x1, c.y1, c.x2, c.y2);
-        if (c.count) EXPECT_EQ(p.size(), c.count);
+        if (c.count) {
+            EXPECT_EQ(p.size(), c.count);
+        }
         EXPECT_TRUE(p.size() == 100 || p.size() == 101) << p.size();
         const double lo = c.byX ? std::fmin(c.x1, c.x2) : std::fmin(c.y1, c.y2);
         const double hi = c.byX ? std::fmax(c.x1, c.x2) : std::fmax(c.y1, c.y2);
@@ -178,8 +179,12 @@ TEST(GraphMode, HorizontalLineAcrossVelocity) {
         EXPECT_NEAR(s.value, ProbeVelocityAt(f.model, s.x, s.y).v, 1e-12); // across y = 0 is v
         EXPECT_EQ(bars[i].pen, Pen::Solid(f.model.drawColors.graph, 1));
         const int rise = bars[i].points[0].y - bars[i].points[1].y; // pixels upwards
-        if (s.value > 0.02) EXPECT_GT(rise, 0) << i;
-        if (s.value < -0.02) EXPECT_LT(rise, 0) << i;
+        if (s.value > 0.02) {
+            EXPECT_GT(rise, 0) << i;
+        }
+        if (s.value < -0.02) {
+            EXPECT_LT(rise, 0) << i;
+        }
     }
     // Mixed signs: the frame spans hs * min / D below the line to hs * max / D above it.
     const double d = table->max - table->min;
@@ -200,14 +205,15 @@ TEST(GraphMode, HorizontalLineAcrossVelocity) {
     EXPECT_EQ(labels[1].points[0], frame[3]);
     for (const Op& l : labels) {
         EXPECT_EQ(l.font, (Font{"Arial", 14, 700, 0}));
-        EXPECT_EQ(l.align, (TextAlign{TextHAlign::Right, TextVAlign::Bottom}));
-        EXPECT_EQ(l.mode, BackgroundMode::Transparent);
+        EXPECT_EQ(l.textAlign, (TextAlign{TextHAlign::Right, TextVAlign::Bottom}));
+        EXPECT_EQ(l.backgroundMode, BackgroundMode::Transparent);
     }
     // Everything the graph changed is put back.
-    EXPECT_EQ(f.surface.pen_, Pen{});
-    EXPECT_EQ(f.surface.font_, Font{});
-    EXPECT_EQ(f.surface.align_, TextAlign{});
-    EXPECT_EQ(f.surface.mode_, BackgroundMode::Opaque);
+    const RecordingSurface fresh;
+    EXPECT_EQ(f.surface.pen(), fresh.pen());
+    EXPECT_EQ(f.surface.font(), fresh.font());
+    EXPECT_EQ(f.surface.textAlign(), fresh.textAlign());
+    EXPECT_EQ(f.surface.backgroundMode(), fresh.backgroundMode());
 }
 
 // Drawn the other way the normal points downwards: a direction-free quantity's bars flip, the labels
@@ -276,7 +282,9 @@ TEST(GraphMode, VerticalLineSamplesByY) {
         ASSERT_GE(bars.size(), 100u);
         for (std::size_t i = 0; i < bars.size(); ++i) {
             EXPECT_EQ(bars[i].points[0].x, 480);
-            if (i > 0) EXPECT_LE(bars[i].points[0].y, bars[i - 1].points[0].y); // upwards: y grows
+            if (i > 0) {
+                EXPECT_LE(bars[i].points[0].y, bars[i - 1].points[0].y); // upwards: y grows
+            }
         }
         const auto table = SampleGraph(f.model, GraphQuantity::Potential, 1.0, WindowToWorldY(f.view, a.y),
                                        1.0, WindowToWorldY(f.view, b.y));
@@ -308,7 +316,9 @@ TEST(GraphMode, PressureBarsStartAtTheLine) {
         const int rise = bars[i].points[0].y - bars[i].points[1].y;
         EXPECT_GE(rise, 0);
         longest = std::max(longest, rise);
-        if (table->samples[i].value == table->min) EXPECT_EQ(rise, 0);
+        if (table->samples[i].value == table->min) {
+            EXPECT_EQ(rise, 0);
+        }
     }
     EXPECT_NEAR(longest, f.Hs() * 30, 1.0); // the longest bar is hs
     const std::vector<PixelPoint> frame = f.Frame();
@@ -337,7 +347,7 @@ TEST(GraphMode, EmptyTableDrawsNothing) {
     GraphFixture f;
     f.model.uniform = {2.0, 0.0};
     EXPECT_FALSE(f.Draw(5, LeftEnd, RightEnd));
-    EXPECT_TRUE(f.surface.ops.empty());
+    EXPECT_TRUE(f.surface.ops().empty());
     EXPECT_FALSE(SampleGraph(f.model, GraphQuantity::Pressure, -1, 0, 1, 0).has_value());
 }
 
