@@ -86,7 +86,7 @@ std::string FolderOf(const std::string& path) {
 std::vector<std::uint8_t> EncodeWorkfile(const FlowModel& m) {
     std::vector<std::uint8_t> out;
     out.reserve(WorkfileHeaderBytes + WorkfileRecordBytes * static_cast<std::size_t>(m.table.count));
-    out.insert(out.end(), std::begin(Magic), std::end(Magic));
+    for (const char c : Magic) out.push_back(static_cast<std::uint8_t>(c));
     ByteWriter w(out);
     w.real(m.bounds.xmin);
     w.real(m.bounds.ymin);
