@@ -19,6 +19,10 @@ struct Command {
 constexpr std::array Commands{
     Command{"info", RunInfo, "velkora info FILE.xyb"},
     Command{"probe", RunProbe, "velkora probe FILE.xyb X Y"},
+    Command{"render", RunRender,
+            "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
+            "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
+    Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
 };
 
 } // namespace
@@ -36,7 +40,8 @@ int RunSubcommand(std::span<const std::string> args) {
         if (!args.empty() && args[0] == c.name) return c.run(args.subspan(1));
     }
     std::fprintf(stderr, "Velkora command-line tools:\n");
-    for (const Command& c : Commands) std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    for (const Command& c : Commands)
+        std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
     std::fprintf(stderr, "Started without a command (or with a workfile) velkora opens its window.\n");
     return args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h" ? ExitOk : ExitUsage;
 }

@@ -1,0 +1,161 @@
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "app/cli/cli_args.h"
+#include "app/cli/commands.h"
+#include "app/cli/json_writer.h"
+#include "app/cli/loaded_flow.h"
+#include "app/cli/render_colour.h"
+#include "platform/qt/painter_surface.h"
+#include "platform/string_table.h"
+#include "view/plot_painter.h"
+#include "visual/speed_vectors.h"
+#include "visual/square_emission.h"
+#include "visual/trajectory_picture.h"
+
+namespace velkora::cli {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
+    "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]...";
+
+constexpr std::array Options{
+    OptionSpec{"--output", "-o", 1, false}, OptionSpec{"--picture", "", 1, false},
+    OptionSpec{"--size", "", 1, false},     OptionSpec{"--device", "", 1, false},
+    OptionSpec{"--palette", "", 1, false},  OptionSpec{"--emit", "", 1, true},
+    OptionSpec{"--square", "", 1, true},
+};
+
+/// A click of one of the two emission tools, in the order given on the command line.
+struct Emission {
+    bool square = false;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+/// The emissions in command-line order: the parser keeps each option's occurrences apart, so their
+/// order among each other is recovered from the raw tokens.
+bool CollectEmissions(std::span<const std::string> tokens, std::vector<Emission>& out, std::string& error) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        for (const char* name : {"--emit", "--square"}) {
+            const std::string n(name);
+            std::string value;
+            if (t == n && i + 1 < tokens.size()) {
+                value = tokens[i + 1];
+            } else if (t.rfind(n + "=", 0) == 0) {
+                value = t.substr(n.size() + 1);
+            } else {
+                continue;
+            }
+            Emission e;
+            e.square = n == "--square";
+            if (!ParseRealPair(value, ',', e.x, e.y)) {
+                error = n + " expects X,Y, not '" + value + "'";
+                return false;
+            }
+            out.push_back(e);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int RunRender(std::span<const std::string> tokens) {
+    std::string error;
+    const auto args = ParseArgs(tokens, Options, error);
+    if (!args) return UsageError("render", error);
+    const auto* output = args->first("--output");
+    if (args->positional.size() != 1 || !output || output->empty()) return UsageError("render", Usage);
+
+    std::string picture = "trajectory";
+    if (const auto* p = args->first("--picture")) picture = p->front();
+    if (picture != "trajectory" && picture != "vectors" && !IsColourPicture(picture))
+        return UsageError("render", "unknown picture '" + picture + "'");
+    int width = 900;
+    int height = 600;
+    if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
+        return UsageError("render", "--size expects WxH");
+    int horzRes = width;
+    int vertRes = height;
+    if (const auto* d = args->first("--device"); d && !ParseSize(d->front(), horzRes, vertRes))
+        return UsageError("render", "--device expects WxH");
+    std::vector<Emission> emissions;
+    if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
+
+    LoadedFlow flow;
+    if (const int code = LoadFlow(args->positional[0], flow, width, height)) return code;
+    const FlowModel& m = flow.model;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        std::fprintf(stderr, "velkora render: no memory for a %dx%d image\n", width, height);
+        return ExitCannotOpen;
+    }
+    image.fill(Qt::white);
+    bool completed = false;
+    ColourRenderOutcome outcome;
+    {
+        PainterSurface surface(image, horzRes, vertRes);
+        NeverEscape escape;
+        PictureContext ctx{m, flow.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        if (IsFlowEmpty(m)) {
+            // "Go" refuses an empty flow: the window keeps its background, axes and symbols.
+            std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
+        } else {
+            if (picture == "trajectory") {
+                DrawTrajectoryPicture(ctx);
+                completed = true;
+            } else if (picture == "vectors") {
+                completed = DrawSpeedVectors(ctx) == 1;
+            } else {
+                ColourRenderOptions options;
+                if (const auto* pal = args->first("--palette")) options.palettePath = pal->front();
+                if (!DrawColourPicture(picture, ctx, options, outcome)) {
+                    std::fprintf(stderr, "velkora render: %s\n", outcome.error.c_str());
+                    return ExitCannotOpen;
+                }
+                completed = outcome.completed;
+            }
+            for (const Emission& e : emissions) {
+                ScopedPen pen(surface, Pen::Solid(m.drawColors.particleEmission, 1));
+                if (e.square) {
+                    (void)EmitSquare(ctx, e.x, e.y);
+                } else {
+                    (void)TraceFromPoint(ctx, e.x, e.y);
+                }
+                DrawAxes(surface, m, flow.view);
+            }
+        }
+        DrawAxes(surface, m, flow.view);
+        DrawSingularitySymbols(surface, m.table, flow.view);
+    }
+    if (!image.save(QString::fromStdString(output->front()), "PNG")) {
+        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+        return ExitCannotOpen;
+    }
+
+    JsonWriter j;
+    j.beginObject().key("picture").value(picture).key("completed").value(completed);
+    if (outcome.hasScale)
+        j.key("scale")
+            .beginObject()
+            .key("low")
+            .value(outcome.low)
+            .key("high")
+            .value(outcome.high)
+            .endObject();
+    j.endObject();
+    PrintJson(j.str());
+    return ExitOk;
+}
+
+} // namespace velkora::cli

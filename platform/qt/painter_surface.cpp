@@ -1,0 +1,108 @@
+#include "platform/qt/painter_surface.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QString>
+#include <algorithm>
+
+namespace velkora {
+
+QColor ToQColor(ColorRef c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+namespace {
+
+PixelRect DeviceArea(const QPaintDevice& device) {
+    return {0, 0, device.width(), device.height()};
+}
+
+void PreparePainter(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+} // namespace
+
+PainterSurface::PainterSurface(QPaintDevice& device, int horzRes, int vertRes)
+    : SpanSurface(horzRes, vertRes, DeviceArea(device)), owned_(std::make_unique<QPainter>(&device)),
+      painter_(owned_.get()) {
+    PreparePainter(*painter_);
+}
+
+PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int horzRes, int vertRes)
+    : SpanSurface(horzRes, vertRes, area), painter_(&painter) {
+    PreparePainter(*painter_);
+}
+
+PainterSurface::~PainterSurface() {
+    if (owned_) {
+        owned_->end();
+    } else {
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void PainterSurface::useMode(QPainter::CompositionMode mode) {
+    if (mode == mode_) return;
+    painter_->setCompositionMode(mode);
+    mode_ = mode;
+}
+
+void PainterSurface::fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) {
+    if (!painter_->isActive()) return;
+    switch (op) {
+    case SpanOp::Copy:
+        useMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case SpanOp::NotXor:
+        useMode(QPainter::RasterOp_NotSourceXorDestination);
+        break;
+    case SpanOp::Invert:
+        useMode(QPainter::RasterOp_NotDestination);
+        color = 0;
+        break;
+    }
+    painter_->fillRect(QRect(x0, y, x1 - x0, 1), ToQColor(color));
+}
+
+void PainterSurface::textOut(int x, int y, std::string_view text) {
+    if (!painter_->isActive() || text.empty()) return;
+    const Font& f = font();
+    QFont qf(QString::fromStdString(f.face));
+    qf.setPixelSize(std::max(1, f.pixelHeight));
+    qf.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 1, 1000)));
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(qf);
+    const int w = metrics.horizontalAdvance(s);
+    const int ascent = metrics.ascent();
+    const int descent = metrics.descent();
+
+    int left = 0;
+    if (textAlign().h == TextHAlign::Center) left = -w / 2;
+    if (textAlign().h == TextHAlign::Right) left = -w;
+    int baseline = 0;
+    if (textAlign().v == TextVAlign::Top) baseline = ascent;
+    if (textAlign().v == TextVAlign::Bottom) baseline = -descent;
+
+    painter_->save();
+    useMode(QPainter::CompositionMode_SourceOver);
+    if (clipped()) {
+        const PixelRect& c = drawableBox();
+        painter_->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+    }
+    // The escapement turns the baseline counter-clockwise about the reference point.
+    painter_->translate(x, y);
+    if (f.escapement != 0) painter_->rotate(-f.escapement / 10.0);
+    if (backgroundMode() == BackgroundMode::Opaque)
+        painter_->fillRect(QRect(left, baseline - ascent, w, ascent + descent), ToQColor(backgroundColor()));
+    painter_->setFont(qf);
+    painter_->setPen(ToQColor(textColor()));
+    painter_->drawText(QPoint(left, baseline), s);
+    painter_->restore();
+    mode_ = painter_->compositionMode();
+}
+
+} // namespace velkora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPainter>
+#include <memory>
+
+#include "platform/span_surface.h"
+
+class QPaintDevice;
+
+namespace velkora {
+
+/// \brief A Surface over QPainter: the plot window's image, a pixmap, a printer page or an image rendered
+/// on the command line. Pen and brush drawing goes through the same spans as every other surface, painted
+/// as one-row rectangles without antialiasing, so lines leave out their end pixel and shapes cover exactly
+/// their documented boxes. The not-xor raster operation needs a raster device (an RGB32 or premultiplied
+/// ARGB32 image, or a pixmap backed by one); a printer page only ever draws with copy-pen.
+class PainterSurface final : public SpanSurface {
+  public:
+    /// \brief Paints on a device with a painter of its own, begun here and ended by the destructor.
+    /// horzRes x vertRes is the device size the pictures see (the screen, the page, or --device).
+    PainterSurface(QPaintDevice& device, int horzRes, int vertRes);
+    /// \brief Paints through a painter that the caller has begun and keeps; area is its drawable block.
+    PainterSurface(QPainter& painter, const PixelRect& area, int horzRes, int vertRes);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    void textOut(int x, int y, std::string_view text) override;
+
+    /// \brief False when the painter could not be begun on the device; nothing is drawn then.
+    [[nodiscard]] bool isActive() const { return painter_->isActive(); }
+
+  protected:
+    void fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) override;
+
+  private:
+    void useMode(QPainter::CompositionMode mode);
+
+    std::unique_ptr<QPainter> owned_;
+    QPainter* painter_;
+    QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+};
+
+/// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.
+[[nodiscard]] QColor ToQColor(ColorRef c);
+
+} // namespace velkora

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/surface.h"
+
+namespace velkora {
+
+/// \brief How a span's colour meets the pixels below it.
+enum class SpanOp {
+    Copy,   ///< the pixel becomes the colour
+    NotXor, ///< the pixel becomes NOT (colour XOR pixel): drawing twice restores it
+    Invert, ///< the pixel becomes NOT pixel, whatever the colour (the focus outline)
+};
+
+/// \brief A Surface that turns every pen and brush call into horizontal runs of pixels, so that each
+/// implementation (the recording for tests, the painter over an image or a printer page) covers exactly
+/// the same pixels with exactly the same rules. An implementation supplies only fillSpan and textOut.
+///
+/// Geometry, beyond the conventions of Surface:
+/// - lines are Bresenham lines; a pen w pixels wide stamps a w x w square on every pixel of the line;
+/// - a rectangle's outline lies inside its box, w pixels thick; the brush fills what is inside the outline;
+/// - an ellipse covers the pixels whose centres lie inside the ellipse inscribed in its box; its outline is
+///   the covered pixels that have an uncovered 4-neighbour; with the null pen the brush fills all of it;
+/// - a polygon is filled by the even-odd rule at pixel centres, then outlined by its closed polyline;
+/// - the focus outline inverts every other pixel of the box's border.
+class SpanSurface : public Surface {
+  public:
+    /// \brief horzRes x vertRes is the device size that the pictures see; area is the block of pixels
+    /// that can be drawn at all (an image's size, a page's printable area): spans are cut to it.
+    SpanSurface(int horzRes, int vertRes, const PixelRect& area);
+
+    [[nodiscard]] int horzRes() const override { return horzRes_; }
+    [[nodiscard]] int vertRes() const override { return vertRes_; }
+
+    Pen selectPen(const Pen& pen) override;
+    Brush selectBrush(const Brush& brush) override;
+    Font selectFont(const Font& font) override;
+    RasterOp setRasterOp(RasterOp op) override;
+    TextAlign setTextAlign(TextAlign align) override;
+    ColorRef setTextColor(ColorRef color) override;
+    ColorRef setBackgroundColor(ColorRef color) override;
+    BackgroundMode setBackgroundMode(BackgroundMode mode) override;
+
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void polyline(std::span<const PixelPoint> points) override;
+    void polygon(std::span<const PixelPoint> points) override;
+    void rectangle(const PixelRect& box) override;
+    void ellipse(const PixelRect& box) override;
+    void setPixel(int x, int y, ColorRef color) override;
+    void fillRect(const PixelRect& box, ColorRef color) override;
+    void drawFocusRect(const PixelRect& box) override;
+    void setClipRect(const PixelRect& box) override;
+    void clearClip() override;
+
+    [[nodiscard]] const Pen& pen() const { return pen_; }
+    [[nodiscard]] const Brush& brush() const { return brush_; }
+    [[nodiscard]] const Font& font() const { return font_; }
+    [[nodiscard]] RasterOp rasterOp() const { return rasterOp_; }
+    [[nodiscard]] TextAlign textAlign() const { return textAlign_; }
+    [[nodiscard]] ColorRef textColor() const { return textColor_; }
+    [[nodiscard]] ColorRef backgroundColor() const { return backgroundColor_; }
+    [[nodiscard]] BackgroundMode backgroundMode() const { return backgroundMode_; }
+    [[nodiscard]] PixelPoint currentPosition() const { return current_; }
+    /// \brief The block of pixels drawing reaches now: the area, cut by the clip box if one is set.
+    [[nodiscard]] const PixelRect& drawableBox() const { return limit_; }
+    [[nodiscard]] bool clipped() const { return clipOn_; }
+
+  protected:
+    /// \brief Paints pixels x0 .. x1-1 of row y; the run lies inside drawableBox() and is never empty.
+    virtual void fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) = 0;
+
+  private:
+    void span(int y, int x0, int x1, ColorRef color, SpanOp op);
+    void penPixel(int x, int y);
+    void lineSpans(PixelPoint from, PixelPoint to);
+    void penBox(int left, int top, int right, int bottom);
+    void brushBox(int left, int top, int right, int bottom);
+    [[nodiscard]] SpanOp drawOp() const {
+        return rasterOp_ == RasterOp::NotXorPen ? SpanOp::NotXor : SpanOp::Copy;
+    }
+
+    int horzRes_;
+    int vertRes_;
+    PixelRect area_;
+    PixelRect limit_;
+    bool clipOn_ = false;
+    Pen pen_ = Pen::Solid(0x000000, 1);
+    Brush brush_ = Brush::Solid(0xFFFFFF);
+    Font font_;
+    RasterOp rasterOp_ = RasterOp::CopyPen;
+    TextAlign textAlign_;
+    ColorRef textColor_ = 0x000000;
+    ColorRef backgroundColor_ = 0xFFFFFF;
+    BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
+    PixelPoint current_;
+    // A line's pixels are gathered into runs along a row before they are painted.
+    bool runOpen_ = false;
+    int runY_ = 0;
+    int runX0_ = 0;
+    int runX1_ = 0;
+    void flushRun();
+};
+
+} // namespace velkora
