@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -356,7 +357,14 @@ void MainWindow::saveFile() {
         saveFileAs();
         return;
     }
-    if (WriteWorkfileBinary(model_.currentFileName, model_, status_) == 1) model_.flowModified = 0;
+    std::string error;
+    if (WriteWorkfileBinary(model_.currentFileName, model_, status_, &error) == 1) {
+        model_.flowModified = 0;
+        return;
+    }
+    // A save that did not reach the disk must not pass for one that did.
+    services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
+                             ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void MainWindow::saveFileAs() {
@@ -491,7 +499,11 @@ void MainWindow::showUniformFlowInBoxes() {
 
 void MainWindow::showHelp() {
     const QString file = QDir(HelpDirectory()).filePath(QStringLiteral("velkora.html"));
-    if (services_.openUrl) services_.openUrl(QUrl::fromLocalFile(file));
+    if (!QFileInfo::exists(file) || !services_.openUrl || !services_.openUrl(QUrl::fromLocalFile(file))) {
+        const std::string text = "The user guide " + file.toStdString() + " cannot be opened.";
+        services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Stop,
+                                 MessageButtons::Ok);
+    }
 }
 
 void MainWindow::showAbout() {

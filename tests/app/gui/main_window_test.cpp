@@ -389,6 +389,15 @@ void MainWindowTest::closingWithAModifiedFlowOffersToSave() {
     QCOMPARE(s.messages.boxes[1].text, std::string("Are you sure you want to Quit ?"));
     QVERIFY(s.messages.boxes[1].buttons == MessageButtons::YesNo);
 
+    // A save that fails says so and leaves the flow modified.
+    s.model().currentFileName = "/nonexistent-folder/flow.xyb";
+    s.messages.boxes.clear();
+    s.window->command(103);
+    QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+    QVERIFY(s.messages.boxes[0].icon == MessageIcon::Stop);
+    QCOMPARE(int(s.model().flowModified), 1);
+    s.model().currentFileName = "untitled";
+
     // Yes to both: the untitled flow asks for a name, is saved, and the window closes.
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.xyb");
