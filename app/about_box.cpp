@@ -1,8 +1,10 @@
 #include "app/about_box.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/shell_pictures.h"
@@ -37,6 +39,11 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
 
 int RunAboutBox(QWidget* owner) {
     AboutBox box(owner);
+    // At start-up the owner is not shown yet: centre the box on the screen instead.
+    if (!owner || !owner->isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            box.move(screen->availableGeometry().center() - box.rect().center());
+    }
     return box.exec();
 }
 

@@ -32,9 +32,10 @@ int RunApplication(int argc, char** argv) {
     services.dialogs.about = [&script](QWidget* owner) {
         if (script.isEmpty()) return RunAboutBox(owner);
         // A scripted run sees the About box come and go by itself.
-        AboutBox box(owner);
-        QTimer::singleShot(300, &box, [&box] { box.done(1); });
-        return box.exec();
+        QTimer::singleShot(300, [] {
+            if (auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) box->done(1);
+        });
+        return RunAboutBox(owner);
     };
 
     MainWindow window(services);

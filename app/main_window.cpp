@@ -70,6 +70,9 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The plot window (inside the client) refers to the model, the status line and the Escape state that
+    // are members here: it goes first, stopping a running picture on its way out.
+    delete takeCentralWidget();
 }
 
 QLineEdit* MainWindow::editBox(int id) const {

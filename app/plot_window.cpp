@@ -65,6 +65,7 @@ PlotWindow::~PlotWindow() {
         escape_.keyDown();
         worker_.join();
         escape_.keyUp();
+        if (running_) QApplication::restoreOverrideCursor();
     }
 }
 

@@ -66,6 +66,7 @@ class PlotWindowTest : public QObject {
     void emissionOnAnEmptyFlowIsRefused();
     void copyPutsThePictureOnTheClipboard();
     void circulationAndGraphDrags();
+    void closingTheProgramDuringAGoStopsIt();
 };
 
 void PlotWindowTest::insertsByRightClickAndDoubleClickInEveryMode_data() {
@@ -440,6 +441,17 @@ void PlotWindowTest::circulationAndGraphDrags() {
     QTest::mouseMove(s.plot(), s.pixelOf(10.0, -4.0));
     QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(10.0, -4.0));
     QVERIFY(CountInk(s.plot()->visibleImage()) > before + 200);
+}
+
+void PlotWindowTest::closingTheProgramDuringAGoStopsIt() {
+    Shell s;
+    for (int i = 0; i < SingularityCapacity; ++i)
+        (void)AppendSingularity(s.model().table, Vortex, -14.0 + (i % 16) * 1.8, -9.0 + (i / 16) * 1.9, 1.0);
+    s.window->command(401);
+    QVERIFY(s.plot()->pictureRunning());
+    // Destroying the window (the program ending) stops the picture and waits for its thread.
+    s.window.reset();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 QTEST_MAIN(PlotWindowTest)
