@@ -295,10 +295,6 @@ void PlotWindowTest::goThenRepaintRestoresPictureAxesAndSymbols() {
     s.plot()->invalidate(true);
     s.plot()->flushRepaint();
     const QImage repainted = s.plot()->visibleImage();
-    if (qEnvironmentVariableIsSet("VELKORA_TEST_DUMP")) {
-        picture.save("/tmp/shell_go_picture.png");
-        repainted.save("/tmp/shell_go_repainted.png");
-    }
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
