@@ -3,6 +3,8 @@
 
 #include <QClipboard>
 
+#include "app/colour_scale_window.h"
+
 #include "platform/qt/painter_surface.h"
 #include "platform/string_table.h"
 #include "shell_fixture.h"
@@ -67,6 +69,7 @@ class PlotWindowTest : public QObject {
     void copyPutsThePictureOnTheClipboard();
     void circulationAndGraphDrags();
     void closingTheProgramDuringAGoStopsIt();
+    void colourMapHandsItsRangeToTheScale();
 };
 
 void PlotWindowTest::insertsByRightClickAndDoubleClickInEveryMode_data() {
@@ -448,6 +451,23 @@ void PlotWindowTest::closingTheProgramDuringAGoStopsIt() {
     // Destroying the window (the program ending) stops the picture and waits for its thread.
     s.window.reset();
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void PlotWindowTest::colourMapHandsItsRangeToTheScale() {
+    // The colour grid follows the screen (HORZRES x VERTRES), so the window stays within it here.
+    Shell s(QSize(760, 540));
+    QVERIFY(s.plot()->width() <= s.plot()->deviceSize().width());
+    s.model().uniform.speed = 1.0;
+    (void)AppendSingularity(s.model().table, Vortex, 1.0, 1.0, 3.0);
+    QCOMPARE(s.window->colourScaleWindow()->scaleRange(), ScaleRange{});
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_2, Qt::AltModifier); // PHI
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    QCoreApplication::processEvents(); // the range arrives from the worker thread
+    const ScaleRange range = s.window->colourScaleWindow()->scaleRange();
+    QVERIFY2(range.low < range.high, qPrintable(QString("%1 %2").arg(range.low).arg(range.high)));
+    // Nearly every pixel of the plot is painted from the palette.
+    QVERIFY(CountColour(s.plot()->visibleImage(), 0xFFFFFF) < s.plot()->width() * s.plot()->height() / 100);
 }
 
 QTEST_MAIN(PlotWindowTest)
