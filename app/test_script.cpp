@@ -1,6 +1,7 @@
 #include "app/test_script.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
@@ -41,6 +42,12 @@ void TestScript::step() {
     } else if (verb == "quit") {
         QApplication::exit(0);
         return;
+    } else if (verb == "menu") {
+        // Opens a popup of the menu bar as a click on its title does.
+        const QList<QAction*> titles = window_.menuBar()->actions();
+        const int i = arg.toInt();
+        if (i < 0 || i >= titles.size()) return fail("no menu " + arg);
+        window_.menuBar()->setActiveAction(titles[i]);
     } else if (verb == "plot") {
         if (!plot->visibleImage().save(arg)) return fail("cannot save " + arg);
     } else if (verb == "grab") {

@@ -12,6 +12,7 @@ class MainWindow;
 ///   cmd:N            run command N           wait        until no picture runs
 ///   sleep:MS         pause                   quit        leave at once, without the closing questions
 ///   plot:FILE.png    save the plot image     grab:FILE.png  save the whole main window
+///   menu:N           open popup N of the menu bar
 ///   press:X,Y  move:X,Y  release:X,Y  right:X,Y   mouse actions in plot-window pixels, or at the
 ///                                                  world point @X,Y
 /// A failing step prints its reason on stderr and ends the program with exit code 3.
