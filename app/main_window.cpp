@@ -15,6 +15,7 @@
 #include "app/face_button.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
+#include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
 #include "model/workfile.h"
@@ -32,25 +33,6 @@ QString FromView(std::string_view s) {
 
 constexpr int BoxIds[3] = {cmd::IntensityBox, cmd::AngleBox, cmd::SpeedBox};
 
-bool IsUserInput(QEvent::Type t) {
-    switch (t) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(parent), services_(services) {
@@ -66,9 +48,13 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
     qApp->installEventFilter(this);
+    // Installed last, so it sees every event first: while a picture runs only Escape gets through.
+    inputGuard_ = new PictureInputGuard([this] { return plot_->pictureRunning(); }, escape_, this);
+    qApp->installEventFilter(inputGuard_);
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(inputGuard_);
     qApp->removeEventFilter(this);
     // The plot window (inside the client) refers to the model, the status line and the Escape state that
     // are members here: it goes first, stopping a running picture on its way out.
@@ -610,21 +596,6 @@ void MainWindow::clickIconStrip(QPoint point) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
-
-    // While a picture runs nothing but Escape reaches the program; Escape feeds the picture's poll.
-    if (plot_ && plot_->pictureRunning() && IsUserInput(event->type())) {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-                if (event->type() == QEvent::KeyPress)
-                    escape_.keyDown();
-                else
-                    escape_.keyUp();
-            }
-        }
-        event->accept();
-        return true;
-    }
 
     // The edit boxes are read when they gain or lose the focus, too.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {

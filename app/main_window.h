@@ -22,6 +22,7 @@ namespace velkora {
 class ColourScaleWindow;
 class FaceButton;
 class MainClient;
+class PictureInputGuard;
 class PlotWindow;
 
 /// \brief The simulator's main window: owns the program state and every other window, and turns each
@@ -131,6 +132,7 @@ class MainWindow final : public QMainWindow {
     QLabel* modeCaption_ = nullptr;
     QLabel* positionReadout_ = nullptr;
     QHash<int, QAction*> actions_;
+    PictureInputGuard* inputGuard_ = nullptr;
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;
 };

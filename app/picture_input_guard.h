@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "platform/escape_poll.h"
+
+namespace velkora {
+
+/// \brief While a long picture runs, lets no user input through to any window (no command, no click, no
+/// key), except Escape, which it turns into the picture's Escape state: down while the key is held, and
+/// pressed-since-the-last-poll for a quick tap. Installed on the application.
+class PictureInputGuard final : public QObject {
+    Q_OBJECT
+  public:
+    /// \brief `running` tells whether a picture runs now; `escape` is the state the picture polls.
+    PictureInputGuard(std::function<bool()> running, KeyStateEscapePoll& escape, QObject* parent = nullptr);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<bool()> running_;
+    KeyStateEscapePoll& escape_;
+};
+
+} // namespace velkora
