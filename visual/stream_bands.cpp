@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "model/kernels.h"
 #include "palette/palette_index.h"
@@ -50,12 +56,77 @@ PixelPoint ToWindow(const ViewTransform& t, Point p) {
     return {WorldToWindowX(t, p.x), WorldToWindowY(t, p.y)};
 }
 
-/// Fills the quadrilateral a, b, b', a' as a closed outline of five corners when it is drawable.
-void FillQuad(PictureContext& ctx, Point a, Point b, Point bPrev, Point aPrev) {
-    const PixelPoint first = ToWindow(ctx.view, a);
-    const std::array<PixelPoint, 5> corners{first, ToWindow(ctx.view, b), ToWindow(ctx.view, bPrev),
-                                            ToWindow(ctx.view, aPrev), first};
-    if (QuadIsDrawable(corners)) ctx.surface.polygon(corners);
+using Quad = std::array<PixelPoint, 5>;
+
+/// The quadrilateral a, b, b', a' in window pixels, as a closed outline of five corners.
+Quad WindowQuad(const ViewTransform& t, Point a, Point b, Point bPrev, Point aPrev) {
+    const PixelPoint first = ToWindow(t, a);
+    return {first, ToWindow(t, b), ToWindow(t, bPrev), ToWindow(t, aPrev), first};
+}
+
+/// Where a band's steps go: straight onto the surface, polling the real Escape key.
+class DirectBandOutput {
+  public:
+    DirectBandOutput(PictureContext& ctx, ColorRef colour) : ctx_(ctx), colour_(colour) {}
+    [[nodiscard]] bool escapePressed() { return ctx_.escape.escapePressed(); }
+    /// One step's fill: the band's brush selected around the drawable quadrilaterals.
+    void fill(std::span<const Quad> quads) {
+        const ScopedBrush brush(ctx_.surface, Brush::Solid(colour_));
+        for (const Quad& q : quads)
+            if (QuadIsDrawable(q)) ctx_.surface.polygon(q);
+    }
+
+  private:
+    PictureContext& ctx_;
+    ColorRef colour_;
+};
+
+/// A band traced ahead of drawing: per Escape poll, whether the step went on to fill (and with which
+/// drawable quadrilaterals), so that replaying it polls, selects and draws exactly as tracing it on the
+/// surface would have.
+struct BandRecording {
+    static constexpr std::uint8_t EndedAfterPoll = 0xFF;
+    std::vector<std::uint8_t> quadsPerPoll; ///< drawable quadrilaterals filled after each poll
+    std::vector<Quad> quads;
+    ColorRef colour = 0;
+    void clear() {
+        quadsPerPoll.clear();
+        quads.clear();
+    }
+};
+
+class RecordingBandOutput {
+  public:
+    explicit RecordingBandOutput(BandRecording& r) : r_(r) {}
+    [[nodiscard]] bool escapePressed() {
+        r_.quadsPerPoll.push_back(BandRecording::EndedAfterPoll);
+        return false;
+    }
+    void fill(std::span<const Quad> quads) {
+        std::uint8_t n = 0;
+        for (const Quad& q : quads) {
+            if (!QuadIsDrawable(q)) continue;
+            r_.quads.push_back(q);
+            ++n;
+        }
+        r_.quadsPerPoll.back() = n;
+    }
+
+  private:
+    BandRecording& r_;
+};
+
+/// Draws a recorded band: 0 when Escape is seen at one of its polls, 1 otherwise.
+std::int16_t ReplayBand(PictureContext& ctx, const BandRecording& r) {
+    std::size_t next = 0;
+    for (const std::uint8_t n : r.quadsPerPoll) {
+        if (ctx.escape.escapePressed()) return 0;
+        if (n == BandRecording::EndedAfterPoll) continue;
+        const ScopedBrush brush(ctx.surface, Brush::Solid(r.colour));
+        for (std::uint8_t i = 0; i < n; ++i)
+            ctx.surface.polygon(r.quads[next++]);
+    }
+    return 1;
 }
 
 /// The step of a family's loop, or false when it would not move the coordinate (a loop that could not end).
@@ -145,13 +216,17 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
 
 namespace {
 
-std::int16_t TraceBand(PictureContext& ctx, const ColorPalette& palette, BatchedVelocitySum& sums, double x1,
-                       double y1, double x2, double y2, double e, double f) {
-    const FlowModel& m = ctx.model;
+/// The band's colour: its palette entry without the reserved byte.
+ColorRef BandColour(const ColorPalette& palette, const ViewBounds& view, double e) {
+    return PaletteBrushColor(palette[StreamBandColourIndex(view, e)]);
+}
+
+template <typename Output>
+std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, BatchedVelocitySum& sums,
+                       double x1, double y1, double x2, double y2, double f) {
     const ViewBounds& view = m.bounds;
     const double l = m.plot.dt * f / 0.2;
     const Velocity uniform = UniformVelocity(m.uniform);
-    const ColorRef colour = PaletteBrushColor(palette[StreamBandColourIndex(view, e)]);
     const double nearEnd = 1.75 * f;
 
     Carried p1{{x1, y1}, {}};
@@ -166,7 +241,7 @@ std::int16_t TraceBand(PictureContext& ctx, const ColorPalette& palette, Batched
     int steps = 0;
 
     while (InsideEnlargedView(view, p1.p) || InsideEnlargedView(view, p2.p)) {
-        if (ctx.escape.escapePressed()) return 0;
+        if (out.escapePressed()) return 0;
         if (steps >= 10000) return 1;
         const bool innerExists = split;
         if (split && ++stepsSinceSplit == 1) {
@@ -218,16 +293,15 @@ std::int16_t TraceBand(PictureContext& ctx, const ColorPalette& palette, Batched
              Distance(inner[1].p, inner[2].p) >= 20.0 * f || Distance(p1.p, inner[2].p) >= 20.0 * f))
             return 1;
 
-        {
-            const ScopedBrush brush(ctx.surface, Brush::Solid(colour));
-            if (!innerExists) {
-                FillQuad(ctx, p1.p, p2.p, p2Prev, p1Prev);
-            } else {
-                FillQuad(ctx, p1.p, inner[0].p, innerPrev[0], p1Prev);
-                FillQuad(ctx, inner[0].p, inner[1].p, innerPrev[1], innerPrev[0]);
-                FillQuad(ctx, inner[1].p, inner[2].p, innerPrev[2], innerPrev[1]);
-                FillQuad(ctx, inner[2].p, p2.p, p2Prev, innerPrev[2]);
-            }
+        if (!innerExists) {
+            const Quad quad = WindowQuad(t, p1.p, p2.p, p2Prev, p1Prev);
+            out.fill(std::span<const Quad>(&quad, 1));
+        } else {
+            const std::array<Quad, 4> quads{WindowQuad(t, p1.p, inner[0].p, innerPrev[0], p1Prev),
+                                            WindowQuad(t, inner[0].p, inner[1].p, innerPrev[1], innerPrev[0]),
+                                            WindowQuad(t, inner[1].p, inner[2].p, innerPrev[2], innerPrev[1]),
+                                            WindowQuad(t, inner[2].p, p2.p, p2Prev, innerPrev[2])};
+            out.fill(quads);
         }
         ++steps;
     }
@@ -239,15 +313,119 @@ std::int16_t TraceBand(PictureContext& ctx, const ColorPalette& palette, Batched
 std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
                              double x2, double y2, double e, double f) {
     BatchedVelocitySum sums(ctx.model.table);
-    return TraceBand(ctx, palette, sums, x1, y1, x2, y2, e, f);
+    DirectBandOutput out(ctx, BandColour(palette, ctx.model.bounds, e));
+    return TraceBand(ctx.model, ctx.view, out, sums, x1, y1, x2, y2, f);
 }
 
+namespace {
+
+/// Traces the bands ahead of drawing on a helper thread, and on the drawing thread whenever it would
+/// otherwise wait, at most Window bands ahead; draws them strictly in seed order, so the picture, its
+/// Escape polls and what is drawn before a stop are those of tracing one band after the other.
+class BandPipeline {
+  public:
+    static constexpr std::size_t Window = 64;
+
+    BandPipeline(PictureContext& ctx, const ColorPalette& palette, std::vector<StreamBandSeed> seeds)
+        : ctx_(ctx), palette_(palette), seeds_(std::move(seeds)), slots_(Window), readyBand_(Window, Unset),
+          mainSums_(ctx.model.table) {
+        if (seeds_.size() < 2) return;
+        try {
+            helper_ = std::thread([this] {
+                BatchedVelocitySum sums(ctx_.model.table);
+                while (traceNext(sums, /*waitForRoom=*/true)) {
+                }
+            });
+        } catch (const std::system_error&) {
+            // No second thread: the drawing thread traces every band itself.
+        }
+    }
+    ~BandPipeline() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (helper_.joinable()) helper_.join();
+    }
+    BandPipeline(const BandPipeline&) = delete;
+    BandPipeline& operator=(const BandPipeline&) = delete;
+
+    std::int16_t run() {
+        for (std::size_t i = 0; i < seeds_.size(); ++i) {
+            std::unique_lock lock(mutex_);
+            while (readyBand_[i % Window] != i) {
+                lock.unlock();
+                const bool traced = traceNext(mainSums_, /*waitForRoom=*/false);
+                lock.lock();
+                if (!traced && readyBand_[i % Window] != i) changed_.wait(lock);
+            }
+            lock.unlock();
+            const std::int16_t result = ReplayBand(ctx_, slots_[i % Window]);
+            lock.lock();
+            replayed_ = i + 1;
+            lock.unlock();
+            changed_.notify_all();
+            if (result == 0) return 0;
+        }
+        return 1;
+    }
+
+  private:
+    static constexpr std::size_t Unset = static_cast<std::size_t>(-1);
+
+    /// Claims the next band within the window and traces it into its slot; false when there is none to
+    /// claim (all claimed, the window full and waitForRoom false, or the picture stopping).
+    bool traceNext(BatchedVelocitySum& sums, bool waitForRoom) {
+        std::size_t band = 0;
+        {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                if (stop_ || next_ >= seeds_.size()) return false;
+                if (next_ < replayed_ + Window) break;
+                if (!waitForRoom) return false;
+                changed_.wait(lock);
+            }
+            band = next_++;
+        }
+        const StreamBandSeed& s = seeds_[band];
+        BandRecording& r = slots_[band % Window];
+        r.clear();
+        r.colour = BandColour(palette_, ctx_.model.bounds, s.e);
+        RecordingBandOutput out(r);
+        (void)TraceBand(ctx_.model, ctx_.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+        {
+            const std::lock_guard lock(mutex_);
+            readyBand_[band % Window] = band;
+        }
+        changed_.notify_all();
+        return true;
+    }
+
+    PictureContext& ctx_;
+    const ColorPalette& palette_;
+    const std::vector<StreamBandSeed> seeds_;
+    std::vector<BandRecording> slots_;
+    std::vector<std::size_t> readyBand_; ///< which band each slot holds, once traced
+    BatchedVelocitySum mainSums_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;     ///< first band not yet claimed
+    std::size_t replayed_ = 0; ///< bands drawn so far
+    bool stop_ = false;
+    std::thread helper_;
+};
+
+} // namespace
+
 std::int16_t DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
-    BatchedVelocitySum sums(ctx.model.table);
-    const bool complete = ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
-        return TraceBand(ctx, palette, sums, s.x1, s.y1, s.x2, s.y2, s.e, s.f) != 0;
+    std::vector<StreamBandSeed> seeds;
+    ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
+        seeds.push_back(s);
+        return true;
     });
-    return complete ? 1 : 0;
+    BandPipeline pipeline(ctx, palette, std::move(seeds));
+    return pipeline.run();
 }
 
 } // namespace velkora

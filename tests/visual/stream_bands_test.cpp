@@ -259,3 +259,44 @@ TEST(StreamBands, WholePictureCompletes) {
     EXPECT_EQ(f.DrawAll(), 1);
     EXPECT_GT(f.Polygons(), 1000u);
 }
+
+// The picture traces bands ahead on a second thread; what reaches the surface must be exactly what
+// tracing the seeds one after the other draws.
+TEST(StreamBands, PictureDrawsWhatTracingTheSeedsInOrderDraws) {
+    FlowModel m;
+    m.uniform = {1.0, 0.3};
+    (void)AppendSingularity(m.table, Source, -4.0, 1.0, 5.0);
+    (void)AppendSingularity(m.table, Vortex, 3.0, -2.0, 6.0);
+    (void)AppendSingularity(m.table, Dipole, 6.0, 4.0, 8.0);
+    (void)AppendSingularity(m.table, Source, 1.0, -6.0, -3.0);
+
+    BandFixture whole;
+    whole.model = m;
+    whole.Fit();
+    ASSERT_EQ(whole.DrawAll(), 1);
+
+    BandFixture oneByOne;
+    oneByOne.model = m;
+    oneByOne.Fit();
+    for (const StreamBandSeed& s : Seeds(m))
+        ASSERT_EQ(oneByOne.Trace(s.x1, s.y1, s.x2, s.y2, s.e, s.f), 1);
+
+    // Each Trace call selects its own null pen; the brushes and polygons must match one for one.
+    auto drawn = [](const RecordingSurface& surface) {
+        std::vector<SurfaceOp> ops;
+        for (const SurfaceOp& op : surface.ops())
+            if (op.kind == SurfaceOp::Kind::Polygon || op.kind == SurfaceOp::Kind::SelectBrush)
+                ops.push_back(op);
+        return ops;
+    };
+    const auto a = drawn(whole.surface);
+    const auto b = drawn(oneByOne.surface);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(whole.Polygons(), 1000u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].kind, b[i].kind) << i;
+        ASSERT_EQ(a[i].points, b[i].points) << i;
+        ASSERT_EQ(a[i].brush, b[i].brush) << i;
+    }
+    EXPECT_EQ(whole.escape.polls(), oneByOne.escape.polls());
+}
