@@ -1,6 +1,7 @@
 #include "app/plot_window.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -118,6 +119,8 @@ void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) 
     draw(ctx);
     painting_ = false;
     surface.reset();
+    // A resize that came while a message box of the drawing was open is applied now.
+    if (pendingSize_.isValid() && !running_) resizeImages(std::exchange(pendingSize_, QSize()));
     update();
 }
 
@@ -139,7 +142,8 @@ void PlotWindow::paintEvent(QPaintEvent*) {
 
 void PlotWindow::resizeImages(QSize size) {
     size = size.expandedTo(QSize(1, 1));
-    if (running_) {
+    // Never while a painter is on the images: the new size waits until it is done.
+    if (running_ || painting_) {
         pendingSize_ = size;
         return;
     }
