@@ -53,10 +53,8 @@ PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell,
         cursors_.insert(QString::fromLatin1(name), c);
     }
     liveTimer_.setInterval(40);
-    connect(&liveTimer_, &QTimer::timeout, this, [this] {
-        update();
-        if (workerDone_.load()) pictureDone();
-    });
+    // The picture grows on screen while the worker draws: about 25 frames a second.
+    connect(&liveTimer_, &QTimer::timeout, this, [this] { update(); });
     resizeImages(size());
 }
 
