@@ -33,7 +33,8 @@ PictureInputGuard::PictureInputGuard(std::function<bool()> running, KeyStateEsca
     : QObject(parent), running_(std::move(running)), escape_(escape) {}
 
 bool PictureInputGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (!running_ || !running_() || !IsUserInput(event->type())) return QObject::eventFilter(watched, event);
+    // The Escape state follows the key at all times, so that a key already held when a picture starts
+    // stops it at its first poll, as the key's state would.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
@@ -43,6 +44,7 @@ bool PictureInputGuard::eventFilter(QObject* watched, QEvent* event) {
                 escape_.keyUp();
         }
     }
+    if (!running_ || !running_() || !IsUserInput(event->type())) return QObject::eventFilter(watched, event);
     event->accept();
     return true;
 }

@@ -7,9 +7,9 @@
 
 namespace velkora {
 
-/// \brief While a long picture runs, lets no user input through to any window (no command, no click, no
-/// key), except Escape, which it turns into the picture's Escape state: down while the key is held, and
-/// pressed-since-the-last-poll for a quick tap. Installed on the application.
+/// \brief Turns the Escape key into the state the long pictures poll (down while held, and pressed since
+/// the last poll for a quick tap) and, while a picture runs, lets no other user input through to any window
+/// (no command, no click, no key). Installed on the application.
 class PictureInputGuard final : public QObject {
     Q_OBJECT
   public:

@@ -1,12 +1,12 @@
 #include "app/plot_window.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 #include "app/command_ids.h"
 #include "app/shell_pictures.h"
@@ -181,8 +181,8 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status_.ShowStatus(0, StringId::Working);
     status_.ShowStatus(1, StringId::HitEscToStop);
-    // A press nobody polled before this picture started must not stop it.
-    escape_.reset();
+    // A press nobody polled before this picture started must not stop it; a key held down now does.
+    (void)escape_.escapePressed();
     workerDone_.store(false);
     const QSize device = deviceSize();
     worker_ = std::thread([this, draw = std::move(draw), device] {

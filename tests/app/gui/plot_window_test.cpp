@@ -62,6 +62,7 @@ class PlotWindowTest : public QObject {
     void goOnAnEmptyFlowDrawsNothing();
     void goThenRepaintRestoresPictureAxesAndSymbols();
     void refreshLeavesAxesAndSymbolsOnly();
+    void escapeHeldStopsEveryTrajectoryAtOnce();
     void escapeEndsALongGoWhichStillFinishes();
     void inputIsIgnoredWhileAPictureRuns();
     void emissionBeforeTheFirstGoIsLostOnRepaint();
@@ -321,10 +322,34 @@ void PlotWindowTest::refreshLeavesAxesAndSymbolsOnly() {
     QCOMPARE(s.plot()->visibleImage(), AxesAndSymbols(s));
 }
 
+void PlotWindowTest::escapeHeldStopsEveryTrajectoryAtOnce() {
+    Shell s;
+    s.model().uniform.speed = 1.0;
+    (void)AppendSingularity(s.model().table, Source, -3.0, 0.5, 5.0);
+    (void)AppendSingularity(s.model().table, Vortex, 3.0, 0.5, 5.0);
+    // A press from before the picture that nobody polled does not stop it.
+    QTest::keyClick(s.window->editBox(1003), Qt::Key_Escape);
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    QVERIFY(CountInk(s.plot()->visibleImage()) > CountInk(AxesAndSymbols(s)) + 2000);
+
+    // Held down, every trajectory ends at its first poll: only axes and symbols are drawn, yet the Go
+    // finishes as always.
+    s.window->command(606);
+    s.plot()->flushRepaint();
+    QTest::keyPress(s.window->editBox(1003), Qt::Key_Escape);
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+    QTest::keyRelease(s.window->editBox(1003), Qt::Key_Escape);
+    QCOMPARE(s.window->statusLine().text(0), QString("Done ..."));
+    QVERIFY(s.plot()->retainedValid());
+    QCOMPARE(s.plot()->goCount(), 2L);
+    QVERIFY(CountInk(s.plot()->visibleImage()) <= CountInk(AxesAndSymbols(s)));
+}
+
 void PlotWindowTest::escapeEndsALongGoWhichStillFinishes() {
     Shell s;
-    // Many vortices in still fluid: their trajectories circle for ten thousand steps each, so this picture
-    // would run for hours. Escape held down ends every trajectory at its next poll.
+    // Escape pressed while the picture is drawn: the picture stops and the window finishes the Go.
     for (int i = 0; i < SingularityCapacity; ++i)
         (void)AppendSingularity(s.model().table, Vortex, -14.0 + (i % 16) * 1.8, -9.0 + (i / 16) * 1.9, 1.0);
     s.window->command(401);
