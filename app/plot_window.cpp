@@ -126,6 +126,8 @@ void PlotWindow::rebuildVisible() {
     repaintPending_ = false;
     if (erasePending_) visible_.fill(Qt::white);
     erasePending_ = false;
+    // Before the first FitView there is no mapping to draw through: the window stays blank.
+    if (view_.sx == 0.0 || view_.sy == 0.0) return;
     // Each step has its own painter: an image takes one painter at a time.
     drawOnWindow([](PictureContext& ctx) { DrawPlotAxes(ctx); });
     if (retainedValid_ == 1) CopyOver(visible_, retained_);
@@ -176,6 +178,8 @@ void PlotWindow::takeRetainedPicture() {
 }
 
 void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish) {
+    // A picture draws over what the window shows, so a repaint still owed is done first.
+    flushRepaint();
     running_ = true;
     finish_ = std::move(finish);
     QApplication::setOverrideCursor(Qt::WaitCursor);

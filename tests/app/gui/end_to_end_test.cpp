@@ -73,6 +73,10 @@ void EndToEndTest::opensAWorkfileRunsGoAndShowsThePicture() {
     QCOMPARE(plot.pixel(source + QPoint(-5, -5)) & 0xFFFFFF, QRgb(0xFF0000)); // large marks: 1280 wide
     QCOMPARE(plot.pixel(sink + QPoint(-5, 0)) & 0xFFFFFF, QRgb(0x00FF00));
     QCOMPARE(plot.pixel(view.ox, view.oy - 40) & 0xFFFFFF, QRgb(0x000000)); // the y axis
+    // Nothing was drawn through the mapping before it was fitted: the axes' tips would all sit at (0, 0).
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(plot.pixel(x, y) & 0xFFFFFF, QRgb(0xFFFFFF));
     // Stream lines in black and the rings in blue fill the picture.
     QVERIFY(CountColour(plot, 0x000000) > 5000);
     QVERIFY(CountColour(plot, 0x0000FF) > 1000);
