@@ -44,10 +44,14 @@ template <typename Visit> bool VisitGrid(const ViewBounds& b, double rowLimit, V
     const double xStep = (b.xmax - b.xmin) / Columns;
     const double yStep = (b.ymax - b.ymin) / Rows;
     if (!(xStep > 0.0) || !(yStep > 0.0)) return true;
+    // Far from the origin a step can be too small to move a coordinate at all: the pass then ends
+    // instead of visiting one point forever.
     for (double x = b.xmin; x < b.xmax; x += xStep) {
         for (double y = b.ymin; y < rowLimit; y += yStep) {
             if (!visit(x, y)) return false;
+            if (y + yStep == y) break;
         }
+        if (x + xStep == x) break;
     }
     return true;
 }

@@ -102,3 +102,12 @@ TEST(DrawSpeedVectors, EscapeInEitherPassStopsAndReleasesThePen) {
         EXPECT_EQ(Shafts(f.surface).size(), press < rangePolls ? 0u : 29u);
     }
 }
+
+TEST(DrawSpeedVectors, EndsWhenTheGridStepCannotMoveACoordinate) {
+    PictureFixture f;
+    f.UniformOnly();
+    f.model.bounds = {1e20, 1e20 + 1e5, 1e20,
+                      1e20 + 1e5}; // a step of 4000 is below one unit in the last place
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), 1);
+    EXPECT_EQ(f.surface.count(Kind::MoveTo), 4u); // one arrow: its tail, then the arrowhead's three moves
+}

@@ -1,6 +1,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -125,6 +127,28 @@ class PainterSurfaceTest : public QObject {
         QCOMPARE(ColorAt(image, 12, 2), ColorRef{0xFFFFFF});
     }
 
+    void drawsOnAPrinterPage() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("page.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        {
+            PainterSurface page(printer, printer.width(), printer.height());
+            QVERIFY(page.isActive());
+            QVERIFY(page.horzRes() >= 1000); // a page counts as a large device
+            page.selectBrush(Brush::Solid(0x0000FF));
+            page.rectangle({100, 100, 400, 300});
+            page.moveTo(0, 0);
+            page.lineTo(page.horzRes() - 1, page.vertRes() - 1);
+        }
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
     void textHonoursBackgroundModeAndAlignment() {
         QImage opaque(200, 60, QImage::Format_RGB32);
         opaque.fill(Qt::white);
@@ -158,6 +182,26 @@ class PainterSurfaceTest : public QObject {
         QVERIFY(yellow > 100);
         QVERIFY(dark > 50);
         QVERIFY(std::abs((left + right) / 2 - 100) <= 3); // centred on the reference point
+    }
+
+    void escapementTurnsTheBaselineCounterClockwise() {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            PainterSurface s(image, 200, 200);
+            s.selectFont(Font{"Arial", 16, 400, 900}); // 90 degrees: the text reads upwards
+            s.setBackgroundMode(BackgroundMode::Transparent);
+            s.setTextAlign({TextHAlign::Left, TextVAlign::Baseline});
+            s.textOut(100, 150, "Velkora");
+        }
+        QRect box;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (qGray(image.pixel(x, y)) < 100) box |= QRect(x, y, 1, 1);
+        QVERIFY(!box.isEmpty());
+        QVERIFY(box.height() > 2 * box.width());
+        QVERIFY(box.bottom() <= 150); // the text runs up from the reference point
+        QVERIFY(box.right() <= 100);  // with its glyphs to the left of an upward baseline
     }
 
     void arialResolvesToAMetricCompatibleFace() {

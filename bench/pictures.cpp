@@ -1,0 +1,129 @@
+// The line pictures at a 1920 x 1080 device over the start view, drawn into a QImage through the painter
+// surface as the plot window draws them, for flows of 3, 20 and 160 mixed singularities in a uniform flow.
+// Beside each picture a hand-written baseline evaluates the velocity sum once per step the picture took,
+// so the ratio tells how much the step control and the drawing add to the kernels themselves.
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+
+#include "model/kernels.h"
+#include "platform/qt/painter_surface.h"
+#include "view/view_transform.h"
+#include "visual/speed_vectors.h"
+#include "visual/trajectory_picture.h"
+
+using namespace velkora;
+
+namespace {
+
+constexpr int DeviceWidth = 1920;
+constexpr int DeviceHeight = 1080;
+
+/// Sources, sinks, vortices of both senses and dipoles spread over the view by a fixed pseudo-random
+/// sequence, so every run draws the same flow.
+FlowModel MixedFlow(int count) {
+    FlowModel m;
+    m.uniform = {1.0, 0.0};
+    std::uint32_t state = 12345u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < count; ++i) {
+        const double x = -13.0 + 26.0 * next();
+        const double y = -8.0 + 16.0 * next();
+        const double strength = 1.0 + 4.0 * next();
+        switch (i % 4) {
+        case 0:
+            (void)AppendSingularity(m.table, Source, x, y, strength);
+            break;
+        case 1:
+            (void)AppendSingularity(m.table, Source, x, y, -strength);
+            break;
+        case 2:
+            (void)AppendSingularity(m.table, Vortex, x, y, i % 8 == 2 ? strength : -strength);
+            break;
+        default:
+            (void)AppendSingularity(m.table, Dipole, x, y, strength);
+            break;
+        }
+    }
+    return m;
+}
+
+struct Scene {
+    FlowModel model;
+    ViewTransform view;
+    QImage image{DeviceWidth, DeviceHeight, QImage::Format_RGB32};
+    explicit Scene(int count) : model(MixedFlow(count)) {
+        FitView(view, model.bounds, DeviceWidth, DeviceHeight, -15, -10, 15, 10);
+    }
+};
+
+long TotalSteps(const TraceLog& log) {
+    long steps = 0;
+    for (const TrajectoryRecord& t : log.trajectories)
+        steps += t.steps;
+    return steps;
+}
+
+void BM_TrajectoryPicture(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    TraceLog log;
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        log.trajectories.clear();
+        DrawTrajectoryPicture(ctx, &log);
+    }
+    state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
+    state.counters["steps"] = static_cast<double>(TotalSteps(log));
+}
+
+/// The kernels alone: one velocity sum per step of the picture, at points along a line through the view.
+void BM_TrajectoryKernelBaseline(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    long steps = 0;
+    {
+        scene.image.fill(Qt::white);
+        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
+        NeverEscape escape;
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        TraceLog log;
+        DrawTrajectoryPicture(ctx, &log);
+        steps = TotalSteps(log);
+    }
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (long i = 0; i < steps; ++i) {
+            const double x = -15.0 + 30.0 * static_cast<double>(i % 1000) / 1000.0;
+            const Velocity v = VelocityAt(scene.model, x, 0.37, KernelSet::Display);
+            sum += v.u + v.v;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_SpeedVectors(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        benchmark::DoNotOptimize(DrawSpeedVectors(ctx));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrajectoryKernelBaseline)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedVectors)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
