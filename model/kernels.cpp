@@ -35,8 +35,8 @@ template <KernelSet Set> double SumPotential(const FlowModel& m, double x, doubl
         default: break;
         }
     }
-    const UniformFlow& f = m.uniform;
-    return sum + f.speed * (x * std::cos(f.angle) + y * std::sin(f.angle));
+    const Velocity d = UniformDirection(m.uniform.angle);
+    return sum + m.uniform.speed * (x * d.u + y * d.v);
 }
 
 template <KernelSet Set> double SumStreamFunction(const FlowModel& m, double x, double y) {
@@ -62,8 +62,8 @@ template <KernelSet Set> double SumStreamFunction(const FlowModel& m, double x, 
         default: break;
         }
     }
-    const UniformFlow& f = m.uniform;
-    return sum + f.speed * (y * std::cos(f.angle) - x * std::sin(f.angle));
+    const Velocity d = UniformDirection(m.uniform.angle);
+    return sum + m.uniform.speed * (y * d.u - x * d.v);
 }
 
 } // namespace

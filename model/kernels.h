@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/flow_model.h"
 
@@ -179,9 +181,25 @@ namespace ProbeKernels {
     }
 }
 
+/// \brief (cos alpha, sin alpha) of the uniform flow's angle. Every field sum needs them at every point;
+/// the angle changes only when the user edits it, so the last pair is remembered (per thread, so that
+/// pictures evaluating on several threads never share it).
+[[nodiscard]] inline Velocity UniformDirection(double angle) {
+    thread_local std::uint64_t lastBits = 0x7FF8DEADBEEF0001ull; // a NaN no caller passes
+    thread_local Velocity last{};
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (bits != lastBits) {
+        last = {std::cos(angle), std::sin(angle)};
+        lastBits = bits;
+    }
+    return last;
+}
+
 /// \brief The uniform flow's velocity (U cos alpha, U sin alpha).
 [[nodiscard]] inline Velocity UniformVelocity(const UniformFlow& f) {
-    return {f.speed * std::cos(f.angle), f.speed * std::sin(f.angle)};
+    const Velocity d = UniformDirection(f.angle);
+    return {f.speed * d.u, f.speed * d.v};
 }
 
 /// \brief Superposed velocity at (x, y): the records in table order, then the uniform flow.

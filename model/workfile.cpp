@@ -86,7 +86,7 @@ std::string FolderOf(const std::string& path) {
 std::vector<std::uint8_t> EncodeWorkfile(const FlowModel& m) {
     std::vector<std::uint8_t> out;
     out.reserve(WorkfileHeaderBytes + WorkfileRecordBytes * static_cast<std::size_t>(m.table.count));
-    out.insert(out.end(), std::begin(Magic), std::end(Magic));
+    for (const char c : Magic) out.push_back(static_cast<std::uint8_t>(c));
     ByteWriter w(out);
     w.real(m.bounds.xmin);
     w.real(m.bounds.ymin);
@@ -163,36 +163,19 @@ std::int16_t WriteWorkfileBinary(const std::string& path, const FlowModel& model
     return 1;
 }
 
-std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewTransform& view,
-                                int clientWidth, int clientHeight, StatusSink& status, Messages& messages) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
+bool IsWorkfile(std::span<const std::uint8_t> bytes) {
+    // Wrong magic and a file too short for its header are refused alike: the header's fields must never
+    // come from beyond the file.
+    return bytes.size() >= WorkfileHeaderBytes && std::memcmp(bytes.data(), Magic, 7) == 0;
+}
 
-    // Read the header and one record more than the table holds: enough to know whether the file overflows
-    // it, without reading an arbitrarily large file.
-    constexpr std::size_t Wanted = WorkfileHeaderBytes + WorkfileRecordBytes * (SingularityCapacity + 1);
-    std::vector<std::uint8_t> bytes(Wanted);
-    const std::size_t got = std::fread(bytes.data(), 1, Wanted, file);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) return 0;
-
-    // Wrong magic and a file too short for its header are refused alike, before anything changes.
-    if (got < WorkfileHeaderBytes || std::memcmp(bytes.data(), Magic, 7) != 0) {
-        messages.Show(MessageOwner::MainWindow, LoadString(StringId::UnknownFileType), ProductCaption,
-                      MessageIcon::Information, MessageButtons::Ok);
-        return 0;
-    }
-
-    status.ShowStatus(0, StringId::Working);
-    status.ShowStatus(1, "Loading " + path + " ...");
-
+bool DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model, ViewBounds& fileBounds) {
     ClearSingularities(model.table);
     ByteReader r(bytes.data() + 8);
-    const double xmin = r.real();
-    const double ymin = r.real();
-    const double xmax = r.real();
-    const double ymax = r.real();
+    fileBounds.xmin = r.real();
+    fileBounds.ymin = r.real();
+    fileBounds.xmax = r.real();
+    fileBounds.ymax = r.real();
     model.uniform.angle = r.real();
     model.uniform.speed = r.real();
     model.plot.dt = r.real();
@@ -208,24 +191,49 @@ std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewT
     model.drawColors.aroundSingularity = r.u32();
     model.drawColors.particleEmission = r.u32();
 
-    const std::size_t records = (got - WorkfileHeaderBytes) / WorkfileRecordBytes; // partial tail dropped
-    bool overflow = false;
+    const std::size_t records = (bytes.size() - WorkfileHeaderBytes) / WorkfileRecordBytes; // tail dropped
     for (std::size_t i = 0; i < records; ++i) {
         ByteReader rec(bytes.data() + WorkfileHeaderBytes + i * WorkfileRecordBytes);
         const double x = rec.real();
         const double y = rec.real();
         const double intensity = rec.real();
         const auto kind = static_cast<std::int16_t>(rec.i16() + 300);
-        if (AppendSingularity(model.table, kind, x, y, intensity) == AppendResult::TableFull) {
-            overflow = true;
-            break;
-        }
+        if (AppendSingularity(model.table, kind, x, y, intensity) == AppendResult::TableFull) return false;
     }
+    return true;
+}
+
+std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewTransform& view,
+                                int clientWidth, int clientHeight, StatusSink& status, Messages& messages) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+
+    // Read the header and one record more than the table holds: enough to know whether the file overflows
+    // it, without reading an arbitrarily large file.
+    constexpr std::size_t Wanted = WorkfileHeaderBytes + WorkfileRecordBytes * (SingularityCapacity + 1);
+    std::vector<std::uint8_t> bytes(Wanted);
+    const std::size_t got = std::fread(bytes.data(), 1, Wanted, file);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) return 0;
+
+    const std::span<const std::uint8_t> content(bytes.data(), got);
+    if (!IsWorkfile(content)) {
+        messages.Show(MessageOwner::MainWindow, LoadString(StringId::UnknownFileType), ProductCaption,
+                      MessageIcon::Information, MessageButtons::Ok);
+        return 0;
+    }
+
+    status.ShowStatus(0, StringId::Working);
+    status.ShowStatus(1, "Loading " + path + " ...");
+    ViewBounds fileBounds;
+    const bool overflow = !DecodeWorkfile(content, model, fileBounds);
 
     model.currentFileName = path;
     status.ShowStatus(0, StringId::Done);
     status.ShowStatus(1, StringId::Blank);
-    FitView(view, model.bounds, clientWidth, clientHeight, xmin, ymin, xmax, ymax);
+    FitView(view, model.bounds, clientWidth, clientHeight, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax,
+            fileBounds.ymax);
 
     if (overflow) {
         messages.Show(MessageOwner::MainWindow, LoadString(StringId::TooManySingularities), ProductCaption,

@@ -19,6 +19,9 @@ struct Command {
 constexpr std::array Commands{
     Command{"info", RunInfo, "velkora info FILE.xyb"},
     Command{"probe", RunProbe, "velkora probe FILE.xyb X Y"},
+    Command{"circulation", RunCirculation,
+            "velkora circulation FILE.xyb --rect X0 Y0 X1 Y1 [--ellipse] [--points N]"},
+    Command{"graph", RunGraph, "velkora graph FILE.xyb --line X1 Y1 X2 Y2 --quantity across|phi|psi|pi"},
     Command{"render", RunRender,
             "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
             "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},

@@ -1,0 +1,71 @@
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "analysis/graph_mode.h"
+#include "app/cli/cli.h"
+#include "app/cli/cli_args.h"
+#include "app/cli/commands.h"
+#include "app/cli/json_writer.h"
+#include "app/cli/loaded_flow.h"
+
+namespace velkora::cli {
+
+namespace {
+
+constexpr const char* GraphUsage =
+    "usage: velkora graph FILE.xyb --line X1 Y1 X2 Y2 --quantity across|phi|psi|pi";
+
+std::optional<GraphQuantity> QuantityNamed(std::string_view name) {
+    if (name == "across") return GraphQuantity::Across;
+    if (name == "phi") return GraphQuantity::Potential;
+    if (name == "psi") return GraphQuantity::StreamFunction;
+    if (name == "pi") return GraphQuantity::Pressure;
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunGraph(std::span<const std::string> tokens) {
+    static constexpr OptionSpec specs[] = {
+        {"--line", "", 4, false},
+        {"--quantity", "", 1, false},
+    };
+    std::string error;
+    const auto args = ParseArgs(tokens, specs, error);
+    if (!args) return UsageError("graph", error);
+    const std::vector<std::string>* line = args->first("--line");
+    const std::vector<std::string>* quantityName = args->first("--quantity");
+    if (args->positional.size() != 1 || !line || !quantityName) return UsageError("graph", GraphUsage);
+    double p[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!ParseNumber((*line)[static_cast<std::size_t>(i)], p[i]) || !std::isfinite(p[i]))
+            return UsageError("graph", "--line takes four finite numbers");
+    }
+    const std::optional<GraphQuantity> quantity = QuantityNamed(quantityName->front());
+    if (!quantity) return UsageError("graph", "--quantity is one of across, phi, psi, pi");
+    // Graph mode never sees a line of length 0 (the drag ignores it).
+    if (p[0] == p[2] && p[1] == p[3]) return UsageError("graph", "the line has length 0");
+
+    LoadedFlow flow;
+    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+
+    const std::optional<GraphTable> table = SampleGraph(flow.model, *quantity, p[0], p[1], p[2], p[3]);
+    JsonWriter j;
+    j.beginObject();
+    if (table) {
+        j.key("min").value(table->min).key("max").value(table->max);
+    } else {
+        j.key("min").null().key("max").null(); // an empty table: graph mode draws nothing
+    }
+    j.key("points").beginArray();
+    if (table) {
+        for (const GraphSample& s : table->samples)
+            j.beginObject().key("x").value(s.x).key("y").value(s.y).key("value").value(s.value).endObject();
+    }
+    j.endArray().endObject();
+    PrintJson(j.str());
+    return ExitOk;
+}
+
+} // namespace velkora::cli

@@ -1,0 +1,26 @@
+// Any bytes handed to the workfile reader: it must refuse or load them without reading out of bounds,
+// and what it loads must draw through the kernels and the view mapping without trapping.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "model/kernels.h"
+#include "model/workfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velkora;
+    const std::span<const std::uint8_t> bytes(data, size);
+    if (!IsWorkfile(bytes)) return 0;
+    FlowModel model;
+    ViewBounds fileBounds;
+    (void)DecodeWorkfile(bytes, model, fileBounds);
+    ViewTransform view;
+    FitView(view, model.bounds, 640, 480, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax, fileBounds.ymax);
+    for (const Singularity& s : model.table) {
+        const Velocity w = VelocityAt(model, s.x + 0.5, s.y, KernelSet::Display);
+        (void)WorldToWindowX(view, w.u);
+        (void)WorldToWindowY(view, StreamFunctionAt(model, s.x, s.y + 0.25, KernelSet::Probe));
+        (void)WorldToWindowY(view, PotentialAt(model, s.x, s.y, KernelSet::Display));
+    }
+    return 0;
+}
