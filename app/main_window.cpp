@@ -300,7 +300,6 @@ void MainWindow::command(int id) {
         // Cut, Paste, Keyboard and unknown numbers have no action.
         break;
     }
-    emit commandDone(id);
 }
 
 // ------------------------------------------------------------------------------------------ file

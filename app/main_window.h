@@ -60,11 +60,7 @@ class MainWindow final : public QMainWindow {
     [[nodiscard]] QLabel* kindCaption() const { return kindCaption_; }
     [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
 
-  signals:
-    /// \brief A command has been dispatched (after it ran).
-    void commandDone(int id);
-
-  protected:
+    protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
