@@ -34,7 +34,7 @@ struct FieldGridBuffers {
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<double> values;
-    std::vector<int> rowPixels; ///< window row of each sample row
+    std::vector<int> rowPixels;                          ///< window row of each sample row
     std::unique_ptr<std::atomic<unsigned char>[]> ready; ///< per column: its values are in place
     std::size_t readyCapacity = 0;
 };

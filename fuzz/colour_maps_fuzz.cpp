@@ -1,0 +1,44 @@
+// Any workfile bytes the reader accepts, drawn as the three colour maps and the stream bands on a small
+// device: whatever the numbers (infinite or not-a-number intensities, huge or inverted bounds), the
+// pictures must end without undefined behaviour. The bands run for small tables in modest views only, to
+// keep each input quick.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "model/workfile.h"
+#include "platform/recording_surface.h"
+#include "visual/colour_maps.h"
+#include "visual/stream_bands.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velkora;
+    const std::span<const std::uint8_t> bytes(data, size);
+    if (!IsWorkfile(bytes)) return 0;
+    FlowModel model;
+    ViewBounds fileBounds;
+    (void)DecodeWorkfile(bytes, model, fileBounds);
+    ViewTransform view;
+    FitView(view, model.bounds, 64, 48, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax, fileBounds.ymax);
+    model.plot.dt = 2.0; // long steps keep each band short enough to fuzz
+    ColorPalette palette;
+    ScaleRangeStore scale;
+    NeverEscape escape;
+    RecordingSurface surface(64, 48);
+    PictureContext ctx{model, view, surface, escape};
+    const ScopedPen pen(surface, Pen::Null());
+    (void)DrawPhiMap(ctx, palette, scale);
+    (void)DrawPsiMap(ctx, palette, scale);
+    (void)DrawPressureMap(ctx, palette, scale);
+    // A band may take 10,000 steps; in a view far wider than high, or of astronomical size, every band
+    // does, which is slow but not wrong: such views only get the maps here.
+    const ViewBounds& b = model.bounds;
+    const double w = b.xmax - b.xmin;
+    const double h = b.ymax - b.ymin;
+    const bool modestView = std::isfinite(w) && std::isfinite(h) && w > 0.0 && h > 0.0 && w / h < 100.0 &&
+                            h / w < 100.0 && std::fabs(b.xmin) + std::fabs(b.xmax) < 1e6 &&
+                            std::fabs(b.ymin) + std::fabs(b.ymax) < 1e6;
+    if (model.table.count <= 4 && modestView) (void)DrawStreamBands(ctx, palette);
+    return 0;
+}
