@@ -138,15 +138,24 @@ void SpanSurface::lineSpans(PixelPoint from, PixelPoint to) {
     flushRun();
 }
 
+void SpanSurface::block(int left, int top, int right, int bottom, ColorRef color, SpanOp op) {
+    const PixelRect r = Intersection(PixelRect{left, top, right, bottom}, limit_);
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    fillBlock(r, color, op);
+}
+
+void SpanSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    for (int y = box.top; y < box.bottom; ++y)
+        fillSpan(y, box.left, box.right, color, op);
+}
+
 void SpanSurface::penBox(int left, int top, int right, int bottom) {
-    for (int y = top; y < bottom; ++y)
-        span(y, left, right, pen_.color, drawOp());
+    block(left, top, right, bottom, pen_.color, drawOp());
 }
 
 void SpanSurface::brushBox(int left, int top, int right, int bottom) {
     if (brush_.style == Brush::Style::Hollow) return;
-    for (int y = top; y < bottom; ++y)
-        span(y, left, right, brush_.color, drawOp());
+    block(left, top, right, bottom, brush_.color, drawOp());
 }
 
 void SpanSurface::moveTo(int x, int y) {
@@ -252,9 +261,8 @@ void SpanSurface::setPixel(int x, int y, ColorRef color) {
 }
 
 void SpanSurface::fillRect(const PixelRect& box, ColorRef color) {
-    const PixelRect r = Intersection(Normalized(box), limit_);
-    for (int y = r.top; y < r.bottom; ++y)
-        span(y, r.left, r.right, color, SpanOp::Copy);
+    const PixelRect r = Normalized(box);
+    block(r.left, r.top, r.right, r.bottom, color, SpanOp::Copy);
 }
 
 void SpanSurface::drawFocusRect(const PixelRect& box) {

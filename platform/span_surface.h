@@ -68,9 +68,13 @@ class SpanSurface : public Surface {
   protected:
     /// \brief Paints pixels x0 .. x1-1 of row y; the run lies inside drawableBox() and is never empty.
     virtual void fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) = 0;
+    /// \brief Paints a whole block (inside drawableBox(), never empty) as its rows of spans would; a
+    /// device that fills rectangles cheaply paints it in one call. Colour-map cells are such blocks.
+    virtual void fillBlock(const PixelRect& box, ColorRef color, SpanOp op);
 
   private:
     void span(int y, int x0, int x1, ColorRef color, SpanOp op);
+    void block(int left, int top, int right, int bottom, ColorRef color, SpanOp op);
     void penPixel(int x, int y);
     void lineSpans(PixelPoint from, PixelPoint to);
     void penBox(int left, int top, int right, int bottom);

@@ -52,6 +52,14 @@ void PainterSurface::useMode(QPainter::CompositionMode mode) {
 }
 
 void PainterSurface::fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) {
+    paintBlock(QRect(x0, y, x1 - x0, 1), color, op);
+}
+
+void PainterSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    paintBlock(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), color, op);
+}
+
+void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
     switch (op) {
     case SpanOp::Copy:
@@ -65,7 +73,7 @@ void PainterSurface::fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) 
         color = 0;
         break;
     }
-    painter_->fillRect(QRect(x0, y, x1 - x0, 1), ToQColor(color));
+    painter_->fillRect(box, ToQColor(color));
 }
 
 void PainterSurface::textOut(int x, int y, std::string_view text) {

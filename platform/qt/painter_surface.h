@@ -32,9 +32,11 @@ class PainterSurface final : public SpanSurface {
 
   protected:
     void fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) override;
+    void fillBlock(const PixelRect& box, ColorRef color, SpanOp op) override;
 
   private:
     void useMode(QPainter::CompositionMode mode);
+    void paintBlock(const QRect& box, ColorRef color, SpanOp op);
 
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_;
