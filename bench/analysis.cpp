@@ -3,6 +3,8 @@
 // the circulation a hand-written baseline sums the probe velocity at as many points of the same
 // rectangle, so the ratio shows what the walk itself adds to the kernels.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_flows.h"
 #include <cstdint>
 
 #include "analysis/circulation.h"
@@ -10,26 +12,10 @@
 #include "model/kernels.h"
 
 using namespace velkora;
+using velkora::bench::MixedFlow;
 
 namespace {
 
-FlowModel MixedFlow(int count) {
-    FlowModel m;
-    m.uniform = {1.0, 0.0};
-    std::uint32_t state = 12345u;
-    auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int i = 0; i < count; ++i) {
-        const double x = -13.0 + 26.0 * next();
-        const double y = -8.0 + 16.0 * next();
-        const double strength = 1.0 + 4.0 * next();
-        const std::int16_t kind = i % 4 == 3 ? Dipole : (i % 4 == 2 ? Vortex : Source);
-        (void)AppendSingularity(m.table, kind, x, y, i % 4 == 1 ? -strength : strength);
-    }
-    return m;
-}
 
 const ContourBox Box{-6.0, -4.0, 7.0, 5.0};
 

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_flows.h"
 #include <utility>
 #include <vector>
 
@@ -13,25 +15,12 @@
 #include "visual/stream_bands.h"
 
 using namespace velkora;
+using velkora::bench::MixedFlow;
 
 namespace {
 
 constexpr int DeviceWidth = 1920;
 constexpr int DeviceHeight = 1080;
-
-/// A mixed flow of n singularities spread over the start view, in a uniform flow.
-FlowModel MixedFlow(int n) {
-    FlowModel m;
-    m.uniform = {1.0, 0.2};
-    for (int i = 0; i < n; ++i) {
-        const auto kind = static_cast<std::int16_t>(Source + i % 3);
-        const double x = -13.0 + 26.0 * ((i * 37) % 101) / 100.0;
-        const double y = -8.5 + 17.0 * ((i * 59) % 97) / 96.0;
-        const double strength = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + (i % 7) * 0.5);
-        (void)AppendSingularity(m.table, kind, x, y, strength);
-    }
-    return m;
-}
 
 /// What a picture draws on: the plot image and the view fitted to it.
 struct Canvas {

@@ -2,6 +2,8 @@
 // computes the same display-kernel sums. The ratio of the two, not the absolute time, says whether the
 // model's API costs anything.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_flows.h"
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,31 +11,12 @@
 #include "model/kernels.h"
 
 using namespace velkora;
+using velkora::bench::MixedFlow;
 
 namespace {
 
 constexpr int GridX = 96;
 constexpr int GridY = 64;
-
-/// A mixed flow of n singularities (sources, sinks, vortices, dipoles) in a uniform flow, spread over
-/// the start view.
-FlowModel MixedFlow(int n) {
-    FlowModel m;
-    m.uniform = {1.0, 0.2};
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int i = 0; i < n; ++i) {
-        const std::int16_t kind = static_cast<std::int16_t>(Source + i % 3);
-        const double x = -14 + 28 * next();
-        const double y = -9 + 18 * next();
-        const double q = (next() - 0.5) * 8;
-        (void)AppendSingularity(m.table, kind, x, y, q);
-    }
-    return m;
-}
 
 std::vector<std::pair<double, double>> SamplePoints() {
     std::vector<std::pair<double, double>> pts;

@@ -4,6 +4,8 @@
 // so the ratio tells how much the step control and the drawing add to the kernels themselves.
 #include <QImage>
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_flows.h"
 #include <cstdint>
 
 #include "model/kernels.h"
@@ -13,43 +15,12 @@
 #include "visual/trajectory_picture.h"
 
 using namespace velkora;
+using velkora::bench::MixedFlow;
 
 namespace {
 
 constexpr int DeviceWidth = 1920;
 constexpr int DeviceHeight = 1080;
-
-/// Sources, sinks, vortices of both senses and dipoles spread over the view by a fixed pseudo-random
-/// sequence, so every run draws the same flow.
-FlowModel MixedFlow(int count) {
-    FlowModel m;
-    m.uniform = {1.0, 0.0};
-    std::uint32_t state = 12345u;
-    auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int i = 0; i < count; ++i) {
-        const double x = -13.0 + 26.0 * next();
-        const double y = -8.0 + 16.0 * next();
-        const double strength = 1.0 + 4.0 * next();
-        switch (i % 4) {
-        case 0:
-            (void)AppendSingularity(m.table, Source, x, y, strength);
-            break;
-        case 1:
-            (void)AppendSingularity(m.table, Source, x, y, -strength);
-            break;
-        case 2:
-            (void)AppendSingularity(m.table, Vortex, x, y, i % 8 == 2 ? strength : -strength);
-            break;
-        default:
-            (void)AppendSingularity(m.table, Dipole, x, y, strength);
-            break;
-        }
-    }
-    return m;
-}
 
 struct Scene {
     FlowModel model;

@@ -9,28 +9,19 @@
 
 namespace velkora::cli {
 
-namespace {
-
-/// Message boxes become lines on stderr; the reader's one refusal is remembered for the exit code.
-class StderrMessages final : public Messages {
-public:
-    MessageResult Show(MessageOwner, std::string_view text, std::string_view, MessageIcon,
-                       MessageButtons) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-        if (text == LoadString(StringId::UnknownFileType)) notWorkfile = true;
-        return MessageResult::Ok;
-    }
-    bool notWorkfile = false;
-};
-
-} // namespace
+MessageResult StderrMessages::Show(MessageOwner, std::string_view text, std::string_view, MessageIcon,
+                                   MessageButtons) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (first.empty()) first = std::string(text);
+    return MessageResult::Ok;
+}
 
 int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth, int clientHeight) {
     StderrMessages messages;
     NullStatusSink status;
     if (ReadWorkfileBinary(path, flow.model, flow.view, clientWidth, clientHeight, status, messages) == 1)
         return ExitOk;
-    if (messages.notWorkfile) return ExitNotWorkfile;
+    if (messages.first == LoadString(StringId::UnknownFileType)) return ExitNotWorkfile;
     std::fprintf(stderr, "Cannot open %s\n", path.c_str());
     return ExitCannotOpen;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/flow_model.h"
+#include "platform/messages.h"
 #include "view/view_transform.h"
 
 namespace velkora::cli {
@@ -12,6 +13,15 @@ namespace velkora::cli {
 struct LoadedFlow {
     FlowModel model;
     ViewTransform view;
+};
+
+/// \brief The command line has no message boxes: what the window would show goes to stderr, and the first
+/// text is remembered so that a command can tell which refusal it met.
+class StderrMessages final : public Messages {
+public:
+    MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                       MessageButtons buttons) override;
+    std::string first;
 };
 
 /// \brief Loads a workfile; on failure prints the reason on stderr and returns the exit code (1 cannot be

@@ -1,5 +1,7 @@
 #include "app/cli/render_colour.h"
 
+#include "app/cli/loaded_flow.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
@@ -17,18 +19,6 @@ namespace velkora::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The command line has no message boxes: what the GUI would show goes to stderr, and is remembered.
-class StderrMessages final : public Messages {
-  public:
-    MessageResult Show(MessageOwner, std::string_view text, std::string_view, MessageIcon,
-                       MessageButtons) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-        if (first.empty()) first = std::string(text);
-        return MessageResult::Ok;
-    }
-    std::string first;
-};
 
 /// The distribution's data folder: share/velkora beside the running program, as the build lays it out.
 fs::path DataDirectory() {

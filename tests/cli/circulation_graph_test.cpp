@@ -12,25 +12,10 @@
 
 using namespace velkora;
 using velkora::test::RunProgram;
-namespace fs = std::filesystem;
 
 namespace {
 
-class AnalysisCliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velkora-cli-analysis-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Save(const FlowModel& m, const char* name) {
-        const std::string path = (dir_ / name).string();
-        velkora::test::RecordingStatus status;
-        EXPECT_EQ(WriteWorkfileBinary(path, m, status), 1);
-        return path;
-    }
-    fs::path dir_;
-};
+class AnalysisCliTest : public velkora::test::CliFixture {};
 
 /// A vortex of strength 2 in a uniform flow, with a source outside the contours used below.
 FlowModel VortexFlow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 #include <QJsonObject>
 #include <array>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "model/workfile.h"
+#include "support/recording_services.h"
 
 namespace velkora::test {
 
@@ -59,5 +63,25 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     fs::remove(errPath);
     return run;
 }
+
+/// A scratch folder for one command-line test, with workfiles saved into it by the program's own writer.
+class CliFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velkora-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Out(const char* name) const { return (dir_ / name).string(); }
+    std::string Save(const FlowModel& m, const char* name) {
+        const std::string path = Out(name);
+        RecordingStatus status;
+        EXPECT_EQ(WriteWorkfileBinary(path, m, status), 1);
+        return path;
+    }
+    std::filesystem::path dir_;
+};
 
 } // namespace velkora::test

@@ -11,25 +11,10 @@
 
 using namespace velkora;
 using velkora::test::RunProgram;
-namespace fs = std::filesystem;
 
 namespace {
 
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velkora-cli-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Save(const FlowModel& m, const char* name) {
-        const std::string path = (dir_ / name).string();
-        velkora::test::RecordingStatus status;
-        EXPECT_EQ(WriteWorkfileBinary(path, m, status), 1);
-        return path;
-    }
-    fs::path dir_;
-};
+class CliTest : public velkora::test::CliFixture {};
 
 FlowModel SampleFlow() {
     FlowModel m;

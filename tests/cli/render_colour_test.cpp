@@ -8,24 +8,21 @@
 #include "cli/cli_support.h"
 
 using velkora::test::RunProgram;
-namespace fs = std::filesystem;
 
 namespace {
 
-class RenderColourTest : public ::testing::Test {
-  protected:
+class RenderColourTest : public velkora::test::CliFixture {
+protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velkora-render-colour-" + std::to_string(::getpid()));
-        fs::create_directories(dir_ / "config");
+        CliFixture::SetUp();
+        std::filesystem::create_directories(dir_ / "config");
         // The settings file lives where the environment says; an empty folder means no settings at all.
         ::setenv("VELKORA_CONFIG_DIR", (dir_ / "config").c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("VELKORA_CONFIG_DIR");
-        fs::remove_all(dir_);
+        CliFixture::TearDown();
     }
-    std::string Out(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
 };
 
 std::string Source(const std::string& relative) {
