@@ -4,18 +4,6 @@ namespace velkora {
 
 namespace {
 
-template <KernelSet Set> Velocity SumVelocity(const FlowModel& m, double x, double y) {
-    double u = 0.0;
-    double v = 0.0;
-    for (const Singularity& s : m.table) {
-        const Velocity k = KernelVelocity(Set, s, x, y);
-        u += k.u;
-        v += k.v;
-    }
-    const Velocity w = UniformVelocity(m.uniform);
-    return {u + w.u, v + w.v};
-}
-
 template <KernelSet Set> double SumPotential(const FlowModel& m, double x, double y) {
     const double r0 = m.cutoffRadius();
     double sum = 0.0;
@@ -67,11 +55,6 @@ template <KernelSet Set> double SumStreamFunction(const FlowModel& m, double x, 
 }
 
 } // namespace
-
-Velocity VelocityAt(const FlowModel& m, double x, double y, KernelSet set) {
-    return set == KernelSet::Display ? SumVelocity<KernelSet::Display>(m, x, y)
-                                     : SumVelocity<KernelSet::Probe>(m, x, y);
-}
 
 double PotentialAt(const FlowModel& m, double x, double y, KernelSet set) {
     return set == KernelSet::Display ? SumPotential<KernelSet::Display>(m, x, y)

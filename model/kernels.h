@@ -202,8 +202,19 @@ namespace ProbeKernels {
     return {f.speed * d.u, f.speed * d.v};
 }
 
-/// \brief Superposed velocity at (x, y): the records in table order, then the uniform flow.
-[[nodiscard]] Velocity VelocityAt(const FlowModel& m, double x, double y, KernelSet set);
+/// \brief Superposed velocity at (x, y): the records in table order, then the uniform flow. Inline, since
+/// the pictures call it at every step and sample point and a call per point costs as much as a kernel.
+[[nodiscard]] inline Velocity VelocityAt(const FlowModel& m, double x, double y, KernelSet set) {
+    double u = 0.0;
+    double v = 0.0;
+    for (const Singularity& s : m.table) {
+        const Velocity k = KernelVelocity(set, s, x, y);
+        u += k.u;
+        v += k.v;
+    }
+    const Velocity w = UniformVelocity(m.uniform);
+    return {u + w.u, v + w.v};
+}
 /// \brief Superposed potential PHI at (x, y).
 [[nodiscard]] double PotentialAt(const FlowModel& m, double x, double y, KernelSet set);
 /// \brief Superposed stream function PSI at (x, y).
