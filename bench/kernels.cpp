@@ -55,18 +55,23 @@ void SetPointCounter(benchmark::State& state, std::size_t points) {
         static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_VelocityAt(benchmark::State& state) {
+/// Times one of the model's superpositions at every sample point; value(m, x, y) returns what is summed.
+template <class Value> void RunModelApi(benchmark::State& state, Value value) {
     const FlowModel m = MixedFlow(static_cast<int>(state.range(0)));
     const auto pts = SamplePoints();
     for (auto _ : state) {
         double acc = 0;
-        for (const auto& [x, y] : pts) {
-            const Velocity w = VelocityAt(m, x, y, KernelSet::Display);
-            acc += w.u + w.v;
-        }
+        for (const auto& [x, y] : pts) acc += value(m, x, y);
         benchmark::DoNotOptimize(acc);
     }
     SetPointCounter(state, pts.size());
+}
+
+void BM_VelocityAt(benchmark::State& state) {
+    RunModelApi(state, [](const FlowModel& m, double x, double y) {
+        const Velocity w = VelocityAt(m, x, y, KernelSet::Display);
+        return w.u + w.v;
+    });
 }
 
 void BM_VelocityBaseline(benchmark::State& state) {
@@ -104,14 +109,9 @@ void BM_VelocityBaseline(benchmark::State& state) {
 }
 
 void BM_StreamFunctionAt(benchmark::State& state) {
-    const FlowModel m = MixedFlow(static_cast<int>(state.range(0)));
-    const auto pts = SamplePoints();
-    for (auto _ : state) {
-        double acc = 0;
-        for (const auto& [x, y] : pts) acc += StreamFunctionAt(m, x, y, KernelSet::Display);
-        benchmark::DoNotOptimize(acc);
-    }
-    SetPointCounter(state, pts.size());
+    RunModelApi(state, [](const FlowModel& m, double x, double y) {
+        return StreamFunctionAt(m, x, y, KernelSet::Display);
+    });
 }
 
 void BM_StreamFunctionBaseline(benchmark::State& state) {
@@ -148,14 +148,9 @@ void BM_StreamFunctionBaseline(benchmark::State& state) {
 }
 
 void BM_PotentialAt(benchmark::State& state) {
-    const FlowModel m = MixedFlow(static_cast<int>(state.range(0)));
-    const auto pts = SamplePoints();
-    for (auto _ : state) {
-        double acc = 0;
-        for (const auto& [x, y] : pts) acc += PotentialAt(m, x, y, KernelSet::Display);
-        benchmark::DoNotOptimize(acc);
-    }
-    SetPointCounter(state, pts.size());
+    RunModelApi(state, [](const FlowModel& m, double x, double y) {
+        return PotentialAt(m, x, y, KernelSet::Display);
+    });
 }
 
 void BM_PotentialBaseline(benchmark::State& state) {

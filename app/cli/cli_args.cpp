@@ -72,35 +72,35 @@ std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens, std::span<
             inlineValue = std::string(name.substr(eq + 1));
             name = name.substr(0, eq);
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* rule = nullptr;
         for (const OptionSpec& s : specs) {
-            if (name == s.name || (!s.alias.empty() && name == s.alias)) spec = &s;
+            if (name == s.name || (!s.alias.empty() && name == s.alias)) rule = &s;
         }
-        if (!spec) {
+        if (!rule) {
             error = "unknown option " + std::string(name);
             return std::nullopt;
         }
         std::vector<std::string> values;
         if (inlineValue) {
-            if (spec->arity != 1) {
-                error = "option " + std::string(spec->name) + " takes " + std::to_string(spec->arity) +
+            if (rule->arity != 1) {
+                error = "option " + std::string(rule->name) + " takes " + std::to_string(rule->arity) +
                         " values, not name=value";
                 return std::nullopt;
             }
             values.push_back(*inlineValue);
         } else {
-            for (int k = 0; k < spec->arity; ++k) {
+            for (int k = 0; k < rule->arity; ++k) {
                 if (++i >= tokens.size()) {
-                    error = "option " + std::string(spec->name) + " needs " + std::to_string(spec->arity) +
-                            (spec->arity == 1 ? " value" : " values");
+                    error = "option " + std::string(rule->name) + " needs " + std::to_string(rule->arity) +
+                            (rule->arity == 1 ? " value" : " values");
                     return std::nullopt;
                 }
                 values.push_back(tokens[i]);
             }
         }
-        auto& slot = args.options[std::string(spec->name)];
-        if (!slot.empty() && !spec->repeatable) {
-            error = "option " + std::string(spec->name) + " given twice";
+        auto& slot = args.options[std::string(rule->name)];
+        if (!slot.empty() && !rule->repeatable) {
+            error = "option " + std::string(rule->name) + " given twice";
             return std::nullopt;
         }
         slot.push_back(std::move(values));
