@@ -7,20 +7,17 @@
 #include <cstdint>
 #include <span>
 
-#include "model/workfile.h"
+#include "fuzz/fuzz_flow.h"
 #include "platform/recording_surface.h"
 #include "visual/colour_maps.h"
 #include "visual/stream_bands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velkora;
-    const std::span<const std::uint8_t> bytes(data, size);
-    if (!IsWorkfile(bytes)) return 0;
-    FlowModel model;
-    ViewBounds fileBounds;
-    (void)DecodeWorkfile(bytes, model, fileBounds);
-    ViewTransform view;
-    FitView(view, model.bounds, 64, 48, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax, fileBounds.ymax);
+    auto flow = fuzz::ReadFuzzFlow(std::span<const std::uint8_t>(data, size), 64, 48);
+    if (!flow) return 0;
+    FlowModel& model = flow->model;
+    const ViewTransform& view = flow->view;
     model.plot.dt = 2.0; // long steps keep each band short enough to fuzz
     ColorPalette palette;
     ScaleRangeStore scale;

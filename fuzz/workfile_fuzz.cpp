@@ -5,17 +5,14 @@
 #include <span>
 
 #include "model/kernels.h"
-#include "model/workfile.h"
+#include "fuzz/fuzz_flow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velkora;
-    const std::span<const std::uint8_t> bytes(data, size);
-    if (!IsWorkfile(bytes)) return 0;
-    FlowModel model;
-    ViewBounds fileBounds;
-    (void)DecodeWorkfile(bytes, model, fileBounds);
-    ViewTransform view;
-    FitView(view, model.bounds, 640, 480, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax, fileBounds.ymax);
+    auto flow = fuzz::ReadFuzzFlow(std::span<const std::uint8_t>(data, size), 640, 480);
+    if (!flow) return 0;
+    const FlowModel& model = flow->model;
+    const ViewTransform& view = flow->view;
     for (const Singularity& s : model.table) {
         const Velocity w = VelocityAt(model, s.x + 0.5, s.y, KernelSet::Display);
         (void)WorldToWindowX(view, w.u);

@@ -9,14 +9,8 @@ namespace velkora {
 
 namespace {
 
-constexpr double EndMargin = 1.02;
 constexpr double SideDivisor = 120.0;
 constexpr long OutlineLimit = 10000;
-
-bool InsideEndBox(const ViewBounds& b, const WorldPoint& p) {
-    return EndMargin * b.xmin < p.x && p.x < EndMargin * b.xmax && EndMargin * b.ymin < p.y &&
-           p.y < EndMargin * b.ymax;
-}
 
 } // namespace
 
@@ -46,7 +40,7 @@ TrajectoryEnd EmitSquare(PictureContext& ctx, double x, double y) {
 
     auto inside = [&] {
         for (const WorldPoint& p : c)
-            if (!InsideEndBox(b, p)) return false;
+            if (!InsideEndBox(b, p.x, p.y)) return false;
         return true;
     };
     while (inside()) {

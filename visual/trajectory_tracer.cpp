@@ -24,11 +24,6 @@ constexpr double TracerArrowAngle = 0.7853981633974483; // pi/4
 constexpr double ArrowLengthDivisor = 150.0;
 constexpr double Pi = 3.141592653589793;
 
-bool InsideEndBox(const ViewBounds& b, double x, double y) {
-    return EndMargin * b.xmin < x && x < EndMargin * b.xmax && EndMargin * b.ymin < y &&
-           y < EndMargin * b.ymax;
-}
-
 void Log(TraceLog* log, double x, double y, TrajectoryEnd end, long steps) {
     if (log) log->trajectories.push_back({{x, y}, end, steps});
 }
@@ -73,6 +68,11 @@ const char* TrajectoryEndName(TrajectoryEnd end) {
         return "escape";
     }
     return "left";
+}
+
+bool InsideEndBox(const ViewBounds& b, double x, double y) {
+    return EndMargin * b.xmin < x && x < EndMargin * b.xmax && EndMargin * b.ymin < y &&
+           y < EndMargin * b.ymax;
 }
 
 long ArrowInterval(double dt) {

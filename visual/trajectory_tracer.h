@@ -37,6 +37,10 @@ struct WorldPoint {
     friend bool operator==(const WorldPoint&, const WorldPoint&) = default;
 };
 
+/// \brief True while (x, y) lies strictly inside the view enlarged 1.02 times: a trajectory or a flow
+/// square is carried on only there.
+[[nodiscard]] bool InsideEndBox(const ViewBounds& b, double x, double y);
+
 /// \brief One trajectory a generator started: its start point and how it ended.
 struct TrajectoryRecord {
     WorldPoint start;
