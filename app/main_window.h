@@ -60,7 +60,7 @@ class MainWindow final : public QMainWindow {
     [[nodiscard]] QLabel* kindCaption() const { return kindCaption_; }
     [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
 
-    protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,7 +16,6 @@ using velkora::bench::MixedFlow;
 
 namespace {
 
-
 const ContourBox Box{-6.0, -4.0, 7.0, 5.0};
 
 void BM_RectangleCirculation(benchmark::State& state) {

@@ -22,10 +22,18 @@ inline FlowModel MixedFlow(int count) {
         const double y = -8.0 + 16.0 * next();
         const double strength = 1.0 + 4.0 * next();
         switch (i % 4) {
-        case 0: (void)AppendSingularity(m.table, Source, x, y, strength); break;
-        case 1: (void)AppendSingularity(m.table, Source, x, y, -strength); break;
-        case 2: (void)AppendSingularity(m.table, Vortex, x, y, i % 8 == 2 ? strength : -strength); break;
-        default: (void)AppendSingularity(m.table, Dipole, x, y, strength); break;
+        case 0:
+            (void)AppendSingularity(m.table, Source, x, y, strength);
+            break;
+        case 1:
+            (void)AppendSingularity(m.table, Source, x, y, -strength);
+            break;
+        case 2:
+            (void)AppendSingularity(m.table, Vortex, x, y, i % 8 == 2 ? strength : -strength);
+            break;
+        default:
+            (void)AppendSingularity(m.table, Dipole, x, y, strength);
+            break;
         }
     }
     return m;

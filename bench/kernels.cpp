@@ -22,7 +22,8 @@ std::vector<std::pair<double, double>> SamplePoints() {
     std::vector<std::pair<double, double>> pts;
     pts.reserve(GridX * GridY);
     for (int i = 0; i < GridX; ++i)
-        for (int j = 0; j < GridY; ++j) pts.emplace_back(-15 + 30.0 * (i + 0.5) / GridX, -10 + 20.0 * (j + 0.5) / GridY);
+        for (int j = 0; j < GridY; ++j)
+            pts.emplace_back(-15 + 30.0 * (i + 0.5) / GridX, -10 + 20.0 * (j + 0.5) / GridY);
     return pts;
 }
 
@@ -51,8 +52,9 @@ double Theta(double dx, double dy) {
 
 void SetPointCounter(benchmark::State& state, std::size_t points) {
     // Seconds per sample point, shown with an SI prefix (n = nanoseconds).
-    state.counters["per_point"] = benchmark::Counter(
-        static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_point"] =
+        benchmark::Counter(static_cast<double>(points),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 /// Times one of the model's superpositions at every sample point; value(m, x, y) returns what is summed.
@@ -61,7 +63,8 @@ template <class Value> void RunModelApi(benchmark::State& state, Value value) {
     const auto pts = SamplePoints();
     for (auto _ : state) {
         double acc = 0;
-        for (const auto& [x, y] : pts) acc += value(m, x, y);
+        for (const auto& [x, y] : pts)
+            acc += value(m, x, y);
         benchmark::DoNotOptimize(acc);
     }
     SetPointCounter(state, pts.size());
@@ -87,7 +90,11 @@ void BM_VelocityBaseline(benchmark::State& state) {
                 const double r2 = dx * dx + dy * dy;
                 const double d = r2 * 6.283185307179586;
                 if (f.kind[i] == 301) {
-                    if (r2 < 1e-9) { u += 1e-9; v += 1e-9; continue; }
+                    if (r2 < 1e-9) {
+                        u += 1e-9;
+                        v += 1e-9;
+                        continue;
+                    }
                     u += f.q[i] * dx / d;
                     v += f.q[i] * dy / d;
                 } else if (f.kind[i] == 302) {
@@ -95,7 +102,11 @@ void BM_VelocityBaseline(benchmark::State& state) {
                     u += -f.q[i] * dy / d;
                     v += f.q[i] * dx / d;
                 } else if (f.kind[i] == 303) {
-                    if (r2 < 1e-9) { u += 1e-9; v += 1e-9; continue; }
+                    if (r2 < 1e-9) {
+                        u += 1e-9;
+                        v += 1e-9;
+                        continue;
+                    }
                     const double t2 = 2 * Theta(dx, dy);
                     u += -f.q[i] * std::cos(t2) / d;
                     v += -f.q[i] * std::sin(t2) / d;
@@ -127,7 +138,10 @@ void BM_StreamFunctionBaseline(benchmark::State& state) {
                 const double dx = px - f.x[i], dy = py - f.y[i];
                 double r2 = dx * dx + dy * dy;
                 if (f.kind[i] == 301) {
-                    if (dx == 0.0 && dy != 0.0) { sum += dy > 0 ? f.q[i] / 4 : -f.q[i] / 4; continue; }
+                    if (dx == 0.0 && dy != 0.0) {
+                        sum += dy > 0 ? f.q[i] / 4 : -f.q[i] / 4;
+                        continue;
+                    }
                     if (r2 <= cut20) continue;
                     sum += f.q[i] * std::atan2(dy, dx) / 6.283185307179586;
                 } else if (f.kind[i] == 302) {

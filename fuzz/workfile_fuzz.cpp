@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "model/kernels.h"
 #include "fuzz/fuzz_flow.h"
+#include "model/kernels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velkora;

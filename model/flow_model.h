@@ -46,9 +46,15 @@ using ColorRef = std::uint32_t;
     return static_cast<ColorRef>(r & 0xFF) | (static_cast<ColorRef>(g & 0xFF) << 8) |
            (static_cast<ColorRef>(b & 0xFF) << 16);
 }
-[[nodiscard]] constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
-[[nodiscard]] constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-[[nodiscard]] constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+[[nodiscard]] constexpr int RedOf(ColorRef c) {
+    return static_cast<int>(c & 0xFF);
+}
+[[nodiscard]] constexpr int GreenOf(ColorRef c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+[[nodiscard]] constexpr int BlueOf(ColorRef c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 /// \brief The line colours of the pictures; only the first three travel in workfiles.
 struct DrawColors {
@@ -87,6 +93,8 @@ struct FlowModel {
 };
 
 /// \brief True when there is nothing to draw: no singularity and a speed of exactly 0.
-[[nodiscard]] inline bool IsFlowEmpty(const FlowModel& m) { return m.table.count == 0 && m.uniform.speed == 0.0; }
+[[nodiscard]] inline bool IsFlowEmpty(const FlowModel& m) {
+    return m.table.count == 0 && m.uniform.speed == 0.0;
+}
 
 } // namespace velkora

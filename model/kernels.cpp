@@ -15,12 +15,15 @@ template <KernelSet Set> double SumPotential(const FlowModel& m, double x, doubl
             sum += Set == KernelSet::Display ? DisplayKernels::SourcePotential(dx, dy, s.intensity)
                                              : ProbeKernels::SourcePotential(dx, dy, s.intensity);
             break;
-        case Vortex: sum += DisplayKernels::VortexPotential(dx, dy, s.intensity); break;
+        case Vortex:
+            sum += DisplayKernels::VortexPotential(dx, dy, s.intensity);
+            break;
         case Dipole:
             sum += Set == KernelSet::Display ? DisplayKernels::DipolePotential(dx, dy, s.intensity, r0)
                                              : ProbeKernels::DipolePotential(dx, dy, s.intensity);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     const Velocity d = UniformDirection(m.uniform.angle);
@@ -47,7 +50,8 @@ template <KernelSet Set> double SumStreamFunction(const FlowModel& m, double x, 
             sum += display ? DisplayKernels::DipoleStreamFunction(dx, dy, s.intensity, r0)
                            : ProbeKernels::DipoleStreamFunction(dx, dy, s.intensity);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     const Velocity d = UniformDirection(m.uniform.angle);

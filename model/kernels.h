@@ -32,7 +32,9 @@ enum class KernelSet { Display, Probe };
     return std::atan2(dy, dx);
 }
 
-[[nodiscard]] inline double SquaredDistance(double dx, double dy) { return dx * dx + dy * dy; }
+[[nodiscard]] inline double SquaredDistance(double dx, double dy) {
+    return dx * dx + dy * dy;
+}
 
 /// \brief The kernels used by everything that draws: cut off near the centre so that one singularity does
 /// not swamp a picture's colour range. r0 is the cut-off radius R0 = 10 rc.
@@ -172,12 +174,16 @@ namespace ProbeKernels {
     const double dy = y - s.y;
     const bool display = set == KernelSet::Display;
     switch (s.kind) {
-    case Source: return display ? DisplayKernels::SourceVelocity(dx, dy, s.intensity)
-                                : ProbeKernels::SourceVelocity(dx, dy, s.intensity);
-    case Vortex: return display ? DisplayKernels::VortexVelocity(dx, dy, s.intensity)
-                                : ProbeKernels::VortexVelocity(dx, dy, s.intensity);
-    case Dipole: return DisplayKernels::DipoleVelocity(dx, dy, s.intensity);
-    default: return {0.0, 0.0};
+    case Source:
+        return display ? DisplayKernels::SourceVelocity(dx, dy, s.intensity)
+                       : ProbeKernels::SourceVelocity(dx, dy, s.intensity);
+    case Vortex:
+        return display ? DisplayKernels::VortexVelocity(dx, dy, s.intensity)
+                       : ProbeKernels::VortexVelocity(dx, dy, s.intensity);
+    case Dipole:
+        return DisplayKernels::DipoleVelocity(dx, dy, s.intensity);
+    default:
+        return {0.0, 0.0};
     }
 }
 

@@ -12,8 +12,8 @@ AppendResult AppendSingularity(SingularityTable& table, std::int16_t kind, doubl
     return AppendResult::Appended;
 }
 
-int FindSingularityAt(const SingularityTable& table, double x, double y, double xmin, double xmax, double ymin,
-                      double ymax) {
+int FindSingularityAt(const SingularityTable& table, double x, double y, double xmin, double xmax,
+                      double ymin, double ymax) {
     const double hx = 4.0 * (xmax - xmin) / 640.0;
     const double hy = 4.0 * (ymax - ymin) / 480.0;
     for (int i = 0; i < table.count; ++i) {
@@ -24,10 +24,13 @@ int FindSingularityAt(const SingularityTable& table, double x, double y, double 
 
 void RemoveSingularity(SingularityTable& table, int i) {
     if (i < 0 || i >= table.count) return;
-    for (int k = i; k + 1 < table.count; ++k) table[k] = table[k + 1];
+    for (int k = i; k + 1 < table.count; ++k)
+        table[k] = table[k + 1];
     --table.count;
 }
 
-void ClearSingularities(SingularityTable& table) { table.count = 0; }
+void ClearSingularities(SingularityTable& table) {
+    table.count = 0;
+}
 
 } // namespace velkora

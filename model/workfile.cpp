@@ -16,30 +16,34 @@ namespace {
 constexpr char Magic[8] = {'V', 'E', 'L', 'K', 'O', 'R', 'A', '\n'};
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void u16(std::uint16_t v) {
-        for (int i = 0; i < 2; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 2; ++i)
+            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void real(double d) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &d, sizeof bits);
-        for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+        for (int i = 0; i < 8; ++i)
+            out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
     }
 
-private:
+  private:
     std::vector<std::uint8_t>& out_;
 };
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(const std::uint8_t* p) : p_(p) {}
     std::uint64_t uint(int bytes) {
         std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
         p_ += bytes;
         return v;
     }
@@ -52,7 +56,7 @@ public:
         return d;
     }
 
-private:
+  private:
     const std::uint8_t* p_;
 };
 
@@ -86,7 +90,8 @@ std::string FolderOf(const std::string& path) {
 std::vector<std::uint8_t> EncodeWorkfile(const FlowModel& m) {
     std::vector<std::uint8_t> out;
     out.reserve(WorkfileHeaderBytes + WorkfileRecordBytes * static_cast<std::size_t>(m.table.count));
-    for (const char c : Magic) out.push_back(static_cast<std::uint8_t>(c));
+    for (const char c : Magic)
+        out.push_back(static_cast<std::uint8_t>(c));
     ByteWriter w(out);
     w.real(m.bounds.xmin);
     w.real(m.bounds.ymin);
@@ -99,7 +104,8 @@ std::vector<std::uint8_t> EncodeWorkfile(const FlowModel& m) {
     w.real(m.plot.dy);
     w.real(m.coreRadius);
     const DrawOptions& o = m.drawOptions;
-    for (std::int16_t flag : {o.leftToRight, o.rightToLeft, o.topToBottom, o.bottomToTop, o.aroundSingularity})
+    for (std::int16_t flag :
+         {o.leftToRight, o.rightToLeft, o.topToBottom, o.bottomToTop, o.aroundSingularity})
         w.u16(static_cast<std::uint16_t>(flag));
     w.u32(m.drawColors.flowLines);
     w.u32(m.drawColors.aroundSingularity);

@@ -25,7 +25,8 @@ inline constexpr std::size_t WorkfileRecordBytes = 26;
 /// \brief Replaces the table and the header values of the model with those of a workfile's bytes (which
 /// must pass IsWorkfile); the file's bounds go to fileBounds for the caller to fit the view. Returns false
 /// when the file holds more records than the table, of which the first 160 are loaded.
-[[nodiscard]] bool DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model, ViewBounds& fileBounds);
+[[nodiscard]] bool DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model,
+                                  ViewBounds& fileBounds);
 
 /// \brief Saves the flow definition. Writes a temporary file beside the target and renames it over the
 /// target only when every byte reached the disk, so a failed save leaves the previous file as it was.

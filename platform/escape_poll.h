@@ -6,7 +6,7 @@ namespace velkora {
 
 /// \brief The only way to stop a long picture: polled where each routine says.
 class EscapePoll {
-public:
+  public:
     virtual ~EscapePoll() = default;
     /// \brief True when Escape is down now or was pressed since the previous poll.
     [[nodiscard]] virtual bool escapePressed() = 0;
@@ -14,13 +14,13 @@ public:
 
 /// \brief Never pressed: the command line and pictures that must run to completion.
 class NeverEscape final : public EscapePoll {
-public:
+  public:
     [[nodiscard]] bool escapePressed() override { return false; }
 };
 
 /// \brief Fed from key events on one thread and polled by a picture on another.
 class KeyStateEscapePoll final : public EscapePoll {
-public:
+  public:
     void keyDown() {
         down_.store(true);
         pressed_.store(true);
@@ -36,7 +36,7 @@ public:
         return pressed || down_.load();
     }
 
-private:
+  private:
     std::atomic<bool> down_{false};
     std::atomic<bool> pressed_{false};
 };

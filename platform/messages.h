@@ -12,7 +12,7 @@ enum class MessageOwner { None, MainWindow, FocusWindow };
 
 /// \brief Message boxes: the only way the program talks to the user about failures and notices.
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
     virtual MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption,
                                MessageIcon icon, MessageButtons buttons) = 0;

@@ -4,6 +4,8 @@
 
 namespace velkora {
 
-void StatusSink::ShowStatus(int pane, int stringId) { ShowStatus(pane, LoadString(stringId)); }
+void StatusSink::ShowStatus(int pane, int stringId) {
+    ShowStatus(pane, LoadString(stringId));
+}
 
 } // namespace velkora

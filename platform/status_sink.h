@@ -6,7 +6,7 @@ namespace velkora {
 
 /// \brief The three text panes of the main window's status line: 0 state, 1 hint or file, 2 notice.
 class StatusSink {
-public:
+  public:
     virtual ~StatusSink() = default;
     virtual void ShowStatus(int pane, std::string_view text) = 0;
     /// \brief Shows a numbered text of the string table.
@@ -15,7 +15,7 @@ public:
 
 /// \brief Discards everything: the command line shows no status line.
 class NullStatusSink final : public StatusSink {
-public:
+  public:
     using StatusSink::ShowStatus;
     void ShowStatus(int, std::string_view) override {}
 };

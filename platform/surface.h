@@ -81,7 +81,7 @@ struct PixelRect {
 /// - the raster operation applies to pen and brush drawing, not to setPixel or text.
 /// select* and set* return the previous value so that a routine can put it back on every way out.
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     /// \brief HORZRES: width of the whole device in pixels (screen, page, or the --device size).
@@ -119,39 +119,39 @@ public:
 
 /// \brief Selects a pen for a scope and puts the previous one back on every way out.
 class ScopedPen {
-public:
+  public:
     ScopedPen(Surface& s, const Pen& pen) : surface_(s), previous_(s.selectPen(pen)) {}
     ~ScopedPen() { surface_.selectPen(previous_); }
     ScopedPen(const ScopedPen&) = delete;
     ScopedPen& operator=(const ScopedPen&) = delete;
 
-private:
+  private:
     Surface& surface_;
     Pen previous_;
 };
 
 /// \brief Selects a brush for a scope and puts the previous one back on every way out.
 class ScopedBrush {
-public:
+  public:
     ScopedBrush(Surface& s, const Brush& brush) : surface_(s), previous_(s.selectBrush(brush)) {}
     ~ScopedBrush() { surface_.selectBrush(previous_); }
     ScopedBrush(const ScopedBrush&) = delete;
     ScopedBrush& operator=(const ScopedBrush&) = delete;
 
-private:
+  private:
     Surface& surface_;
     Brush previous_;
 };
 
 /// \brief Sets a raster operation for a scope and restores the previous one on every way out.
 class ScopedRasterOp {
-public:
+  public:
     ScopedRasterOp(Surface& s, RasterOp op) : surface_(s), previous_(s.setRasterOp(op)) {}
     ~ScopedRasterOp() { surface_.setRasterOp(previous_); }
     ScopedRasterOp(const ScopedRasterOp&) = delete;
     ScopedRasterOp& operator=(const ScopedRasterOp&) = delete;
 
-private:
+  private:
     Surface& surface_;
     RasterOp previous_;
 };

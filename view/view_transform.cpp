@@ -21,8 +21,8 @@ std::int16_t AxisOrigin(bool symmetric, int extent, long double exact) {
 
 } // namespace
 
-void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHeight, double xmin, double ymin,
-             double xmax, double ymax) {
+void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHeight, double xmin,
+             double ymin, double xmax, double ymax) {
     if (xmax == xmin) xmax = xmin + 1.0;
     if (ymax == ymin) ymax = ymin + 1.0;
 

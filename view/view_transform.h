@@ -31,8 +31,8 @@ inline constexpr std::int16_t NanPixel = -32768;
 /// corner; any other bounds (only a workfile can bring them) are mapped exactly onto the window, origin at
 /// trunc(-Xmin sx), trunc(Ymax sy), per axis. Equal lower and upper bounds are widened by 1, as the Scale
 /// dialog does, so the scale stays finite.
-void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHeight, double xmin, double ymin,
-             double xmax, double ymax);
+void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHeight, double xmin,
+             double ymin, double xmax, double ymax);
 
 /// \brief sx x + ox, formed in extended precision, truncated toward zero and saturated.
 [[nodiscard]] std::int16_t WorldToWindowX(const ViewTransform& t, double x);

@@ -23,7 +23,8 @@ int RunInfo(std::span<const std::string> tokens) {
     j.endObject();
     j.key("uniform").beginObject().key("speed").value(m.uniform.speed).key("angle").value(m.uniform.angle);
     j.endObject();
-    j.key("plot").beginObject().key("dt").value(m.plot.dt).key("dx").value(m.plot.dx).key("dy").value(m.plot.dy);
+    j.key("plot").beginObject().key("dt").value(m.plot.dt).key("dx").value(m.plot.dx).key("dy").value(
+        m.plot.dy);
     j.endObject();
     j.key("coreRadius").value(m.coreRadius);
     const DrawOptions& o = m.drawOptions;

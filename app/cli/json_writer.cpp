@@ -59,8 +59,12 @@ JsonWriter& JsonWriter::value(double d) {
     return *this;
 }
 
-JsonWriter& JsonWriter::value(int i) { return value(static_cast<long long>(i)); }
-JsonWriter& JsonWriter::value(unsigned int i) { return value(static_cast<long long>(i)); }
+JsonWriter& JsonWriter::value(int i) {
+    return value(static_cast<long long>(i));
+}
+JsonWriter& JsonWriter::value(unsigned int i) {
+    return value(static_cast<long long>(i));
+}
 
 JsonWriter& JsonWriter::value(long long i) {
     separator();
@@ -84,15 +88,26 @@ void JsonWriter::writeString(std::string_view s) {
     out_ += '"';
     for (const char c : s) {
         switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\r': out_ += "\\r"; break;
+        case '"':
+            out_ += "\\\"";
+            break;
+        case '\\':
+            out_ += "\\\\";
+            break;
+        case '\n':
+            out_ += "\\n";
+            break;
+        case '\t':
+            out_ += "\\t";
+            break;
+        case '\r':
+            out_ += "\\r";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                std::snprintf(buf, sizeof buf, "\\u%04x",
+                              static_cast<unsigned>(static_cast<unsigned char>(c)));
                 out_ += buf;
             } else {
                 out_ += c;

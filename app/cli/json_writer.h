@@ -9,7 +9,7 @@ namespace velkora::cli {
 /// \brief A small streaming JSON writer: reals with 17 significant digits (so they read back bit for
 /// bit), non-finite reals as null, since JSON has no infinity.
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -25,7 +25,7 @@ public:
     JsonWriter& null();
     [[nodiscard]] const std::string& str() const { return out_; }
 
-private:
+  private:
     void separator();
     void writeString(std::string_view s);
     std::string out_;

@@ -18,7 +18,7 @@ struct LoadedFlow {
 /// \brief The command line has no message boxes: what the window would show goes to stderr, and the first
 /// text is remembered so that a command can tell which refusal it met.
 class StderrMessages final : public Messages {
-public:
+  public:
     MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
                        MessageButtons buttons) override;
     std::string first;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QJsonDocument>
-#include <gtest/gtest.h>
 #include <QJsonObject>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +42,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
         std::string program = VELKORA_PROGRAM;
         argv.push_back(program.data());
         std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
+        for (std::string& a : copy)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
@@ -51,13 +52,15 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     ProgramRun run;
     std::array<char, 4096> buf{};
     ssize_t n = 0;
-    while ((n = ::read(outPipe[0], buf.data(), buf.size())) > 0) run.out.append(buf.data(), static_cast<std::size_t>(n));
+    while ((n = ::read(outPipe[0], buf.data(), buf.size())) > 0)
+        run.out.append(buf.data(), static_cast<std::size_t>(n));
     ::close(outPipe[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (std::FILE* f = std::fopen(errPath.c_str(), "r")) {
-        while (std::fgets(buf.data(), static_cast<int>(buf.size()), f)) run.err += buf.data();
+        while (std::fgets(buf.data(), static_cast<int>(buf.size()), f))
+            run.err += buf.data();
         std::fclose(f);
     }
     fs::remove(errPath);
@@ -66,7 +69,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
 
 /// A scratch folder for one command-line test, with workfiles saved into it by the program's own writer.
 class CliFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("velkora-cli-" + std::to_string(::getpid()) + "-" +

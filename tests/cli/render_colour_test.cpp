@@ -12,7 +12,7 @@ using velkora::test::RunProgram;
 namespace {
 
 class RenderColourTest : public velkora::test::CliFixture {
-protected:
+  protected:
     void SetUp() override {
         CliFixture::SetUp();
         std::filesystem::create_directories(dir_ / "config");

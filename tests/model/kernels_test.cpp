@@ -20,18 +20,32 @@ struct VelocityCase {
     double tolerance; // absolute; 0 means within a few ulps
 };
 
-Velocity DSource(double dx, double dy, double q) { return DisplayKernels::SourceVelocity(dx, dy, q); }
-Velocity DVortex(double dx, double dy, double g) { return DisplayKernels::VortexVelocity(dx, dy, g); }
-Velocity DDipole(double dx, double dy, double m) { return DisplayKernels::DipoleVelocity(dx, dy, m); }
-Velocity PSource(double dx, double dy, double q) { return ProbeKernels::SourceVelocity(dx, dy, q); }
-Velocity PVortex(double dx, double dy, double g) { return ProbeKernels::VortexVelocity(dx, dy, g); }
-Velocity PDipole(double dx, double dy, double m) { return ProbeKernels::DipoleVelocity(dx, dy, m); }
+Velocity DSource(double dx, double dy, double q) {
+    return DisplayKernels::SourceVelocity(dx, dy, q);
+}
+Velocity DVortex(double dx, double dy, double g) {
+    return DisplayKernels::VortexVelocity(dx, dy, g);
+}
+Velocity DDipole(double dx, double dy, double m) {
+    return DisplayKernels::DipoleVelocity(dx, dy, m);
+}
+Velocity PSource(double dx, double dy, double q) {
+    return ProbeKernels::SourceVelocity(dx, dy, q);
+}
+Velocity PVortex(double dx, double dy, double g) {
+    return ProbeKernels::VortexVelocity(dx, dy, g);
+}
+Velocity PDipole(double dx, double dy, double m) {
+    return ProbeKernels::DipoleVelocity(dx, dy, m);
+}
 
 // 1e-9 as an r^2: an offset along x whose square is exactly the threshold.
 double ExactThresholdOffset() {
     double d = std::sqrt(1e-9);
-    while (d * d < 1e-9) d = std::nextafter(d, 1.0);
-    while (d * d > 1e-9) d = std::nextafter(d, 0.0);
+    while (d * d < 1e-9)
+        d = std::nextafter(d, 1.0);
+    while (d * d > 1e-9)
+        d = std::nextafter(d, 0.0);
     return d;
 }
 
@@ -187,9 +201,9 @@ TEST(Superposition, SumsRecordsInTableOrderAndSkipsUnknownKinds) {
 
     double u = 0;
     double v = 0;
-    for (const Velocity k : {DisplayKernels::SourceVelocity(x - 1, y - 2, 3),
-                             DisplayKernels::VortexVelocity(x + 2, y - 1, -4),
-                             DisplayKernels::DipoleVelocity(x - 0.5, y + 3, 2)}) {
+    for (const Velocity k :
+         {DisplayKernels::SourceVelocity(x - 1, y - 2, 3), DisplayKernels::VortexVelocity(x + 2, y - 1, -4),
+          DisplayKernels::DipoleVelocity(x - 0.5, y + 3, 2)}) {
         u += k.u;
         v += k.v;
     }
@@ -206,7 +220,8 @@ TEST(Superposition, SumsRecordsInTableOrderAndSkipsUnknownKinds) {
     double psi = ProbeKernels::SourceStreamFunction(x - 1, y - 2, 3);
     psi += ProbeKernels::VortexStreamFunction(x + 2, y - 1, -4);
     psi += ProbeKernels::DipoleStreamFunction(x - 0.5, y + 3, 2);
-    EXPECT_EQ(StreamFunctionAt(m, x, y, KernelSet::Probe), psi + 1.5 * (y * std::cos(0.3) - x * std::sin(0.3)));
+    EXPECT_EQ(StreamFunctionAt(m, x, y, KernelSet::Probe),
+              psi + 1.5 * (y * std::cos(0.3) - x * std::sin(0.3)));
 }
 
 TEST(Superposition, AnalyticFlows) {

@@ -70,7 +70,8 @@ TEST(SingularityTable, AppendStoresFieldsAsGivenAndClearsSelection) {
 
 TEST(SingularityTable, RemoveClosesUpInOrderAndIgnoresBadIndices) {
     SingularityTable t;
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(AppendSingularity(t, Source + i, i, i, i), AppendResult::Appended);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(AppendSingularity(t, Source + i, i, i, i), AppendResult::Appended);
     for (int bad : {-1, 3, 200}) {
         RemoveSingularity(t, bad);
         EXPECT_EQ(t.count, 3);
@@ -97,13 +98,13 @@ TEST(SingularityTable, FindUsesTheInclusiveReferenceBox) {
         double x, y;
         int expected;
     } cases[] = {
-        {1.0, 1.0, 0},           // exact hit
-        {1.0625, 1.0, 0},                     // both in reach: the first in table order
-        {1.25, 1.0, 1},                       // only the second
-        {1.3125, 1.0, 1},                     // on the x edge of the second, inclusive
+        {1.0, 1.0, 0},                          // exact hit
+        {1.0625, 1.0, 0},                       // both in reach: the first in table order
+        {1.25, 1.0, 1},                         // only the second
+        {1.3125, 1.0, 1},                       // on the x edge of the second, inclusive
         {std::nextafter(1.3125, 2.0), 1.0, -1}, // just outside
-        {5.0, 5.0 - 0.125, 2},   // well inside in y
-        {5.0, 5.2, -1},          // beyond hy
+        {5.0, 5.0 - 0.125, 2},                  // well inside in y
+        {5.0, 5.2, -1},                         // beyond hy
         {-1.0, -1.0, -1},
     };
     for (const Case& c : cases) {

@@ -23,11 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class WorkfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("velkora-workfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("velkora-workfile-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -92,8 +91,10 @@ TEST_F(WorkfileTest, StartStateWritesTheDocumentedLayout) {
     ASSERT_EQ(b.size(), 110u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "VELKORA\n");
     const double header[] = {-15, -10, 15, 10, 0, 0, 0.2, 2, 1, 0.1};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(RealAt(b, 8 + 8 * i), header[i]) << "real " << i;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(I16At(b, 88 + 2 * i), 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(RealAt(b, 8 + 8 * i), header[i]) << "real " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(I16At(b, 88 + 2 * i), 1);
     EXPECT_EQ(U32At(b, 98), 0u);
     EXPECT_EQ(U32At(b, 102), 0xFF0000u);
     EXPECT_EQ(U32At(b, 106), 0x0000FFu);
@@ -165,8 +166,8 @@ TEST_F(WorkfileTest, FileLengthDecidesTheRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::uint8_t> bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(
-                                                                       std::min(c.length, full.size())));
+        std::vector<std::uint8_t> bytes(
+            full.begin(), full.begin() + static_cast<std::ptrdiff_t>(std::min(c.length, full.size())));
         bytes.resize(c.length, 0xEE);
         const std::string path = Path("len.xyb");
         WriteBytes(path, bytes);
@@ -237,7 +238,8 @@ TEST_F(WorkfileTest, MoreRecordsThanTheTableHoldsLoadTheFirst160) {
     auto bytes = EncodeWorkfile(big);
     // Five more records after the 160th.
     const std::vector<std::uint8_t> record(bytes.end() - 26, bytes.end());
-    for (int i = 0; i < 5; ++i) bytes.insert(bytes.end(), record.begin(), record.end());
+    for (int i = 0; i < 5; ++i)
+        bytes.insert(bytes.end(), record.begin(), record.end());
     const std::string path = Path("big.xyb");
     WriteBytes(path, bytes);
     FlowModel m;
@@ -282,7 +284,8 @@ TEST_F(WorkfileTest, FailedSaveKeepsThePreviousFile) {
     // A device that is full after 64 bytes: the file-size limit makes the write fail part-way, as a full
     // disk does. SIGXFSZ is ignored so the write reports EFBIG instead of ending the process.
     FlowModel bigger = ThreeRecordFlow();
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(AppendSingularity(bigger.table, Source, i, i, i), AppendResult::Appended);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(AppendSingularity(bigger.table, Source, i, i, i), AppendResult::Appended);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -299,7 +302,8 @@ TEST_F(WorkfileTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(ReadBytes(path), before);
     // No temporary file is left behind.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 

@@ -23,7 +23,8 @@ TEST(CoreBoundary, CoreFoldersIncludeNoQtHeader) {
                 continue;
             std::ifstream in(entry.path());
             std::string line;
-            while (std::getline(in, line)) EXPECT_FALSE(std::regex_search(line, qtInclude)) << p << ": " << line;
+            while (std::getline(in, line))
+                EXPECT_FALSE(std::regex_search(line, qtInclude)) << p << ": " << line;
             ++scanned;
         }
     }

@@ -25,10 +25,13 @@ inline std::uint64_t UlpDistance(double a, double b) {
 /// Passes when a and b are within maxUlps units in the last place (NaN-aware).
 inline ::testing::AssertionResult NearUlps(double a, double b, std::uint64_t maxUlps = 4) {
     if (UlpDistance(a, b) <= maxUlps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " and " << b << " differ by more than " << maxUlps << " ulps";
+    return ::testing::AssertionFailure()
+           << a << " and " << b << " differ by more than " << maxUlps << " ulps";
 }
 
 /// Bitwise identity, for values a file format must carry exactly.
-inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace velkora::test

@@ -11,7 +11,7 @@ namespace velkora::test {
 
 /// Records every message box and answers with a scripted button (Ok unless told otherwise).
 class RecordingMessages final : public Messages {
-public:
+  public:
     struct Box {
         MessageOwner owner;
         std::string text;
@@ -30,7 +30,7 @@ public:
 
 /// Records the status line: every write and the current text of each pane.
 class RecordingStatus final : public StatusSink {
-public:
+  public:
     using StatusSink::ShowStatus;
     void ShowStatus(int pane, std::string_view text) override {
         writes.emplace_back(pane, std::string(text));
