@@ -19,15 +19,14 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora.
+# Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora. A fuzzer that
+# crashes, hangs past its timeout, or has no seed corpus fails the run.
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_FUZZ=ON \
 		-DVELKORA_BUILD_GUI=OFF -DVELKORA_BUILD_BENCH=OFF
 	cmake --build build-fuzz --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp$$//; s/^/fuzz_/')
-	@set -e; for f in build-fuzz/fuzz/fuzz_*; do n=$${f##*/fuzz_}; mkdir -p build-fuzz/corpus-$$n; \
-		echo "== $$f ($(FUZZ_SECONDS) s)"; \
-		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build-fuzz/corpus-$$n fuzz/corpus/$$n 2>&1 | tail -n 3; done
+	@bash cmake/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done

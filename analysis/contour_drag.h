@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/surface.h"
+#include "visual/flow_picture.h"
 #include "visual/picture_context.h"
 
 namespace velkora {
@@ -30,10 +31,10 @@ using BusyCallback = std::function<void(bool busy)>;
 struct ContourToolContext {
     PictureContext picture; ///< the flow, the view and the plot window's surface
     Messages& messages;
-    std::int16_t toolMode = CirculationToolMode; ///< 6 circulation, 7 graph
-    std::int16_t contourShape = 1;               ///< `ContourShape`: 1 rectangle, 2 ellipse
-    std::int32_t pointCount = 1000;              ///< `CirculationPointCount`
-    std::int16_t flowLineKind = 1;               ///< picks the graph's quantity
+    std::int16_t toolMode = CirculationToolMode;            ///< 6 circulation, 7 graph
+    std::int16_t contourShape = 1;                          ///< `ContourShape`: 1 rectangle, 2 ellipse
+    std::int32_t pointCount = 1000;                         ///< `CirculationPointCount`
+    FlowLineKind flowLineKind = FlowLineKind::Trajectories; ///< picks the graph's quantity
     BusyCallback busy;
 };
 

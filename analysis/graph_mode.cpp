@@ -27,21 +27,20 @@ int EscapementOf(double theta) {
 
 } // namespace
 
-GraphQuantity GraphQuantityFor(std::int16_t flowLineKind) {
+GraphQuantity GraphQuantityFor(FlowLineKind flowLineKind) {
     switch (flowLineKind) {
-    case 1:
-    case 6:
+    case FlowLineKind::Trajectories:
+    case FlowLineKind::SpeedVectors:
         return GraphQuantity::Across;
-    case 2:
+    case FlowLineKind::PhiMap:
         return GraphQuantity::Potential;
-    case 3:
-    case 4:
+    case FlowLineKind::PsiMap:
+    case FlowLineKind::StreamBands:
         return GraphQuantity::StreamFunction;
-    case 5:
+    case FlowLineKind::PressureMap:
         return GraphQuantity::Pressure;
-    default:
-        return GraphQuantity::None;
     }
+    return GraphQuantity::None;
 }
 
 double LineDirection(double x1, double y1, double x2, double y2) {
@@ -122,7 +121,7 @@ double BarLength(double v, double min, double max, double hs) {
     return v * hs / range;
 }
 
-bool GraphAlongLine(const PictureContext& ctx, std::int16_t flowLineKind, PixelPoint a, PixelPoint b) {
+bool GraphAlongLine(const PictureContext& ctx, FlowLineKind flowLineKind, PixelPoint a, PixelPoint b) {
     const ViewTransform& view = ctx.view;
     const double x1 = WindowToWorldX(view, a.x);
     const double y1 = WindowToWorldY(view, a.y);

@@ -6,6 +6,7 @@
 
 #include "model/flow_model.h"
 #include "platform/surface.h"
+#include "visual/flow_picture.h"
 #include "visual/picture_context.h"
 
 namespace velkora {
@@ -21,7 +22,7 @@ enum class GraphQuantity {
 
 /// \brief Trajectory and Speed Vectors plot the velocity across the line, PHI the potential, both PSI
 /// choices the stream function, PI the pressure; any other `FlowLineKind` plots 0.
-[[nodiscard]] GraphQuantity GraphQuantityFor(std::int16_t flowLineKind);
+[[nodiscard]] GraphQuantity GraphQuantityFor(FlowLineKind flowLineKind);
 
 /// \brief Direction of the line from (x1, y1) to (x2, y2): pi/2 when x2 - x1 is exactly 0 (whichever way a
 /// vertical line was drawn), otherwise atan2(y2 - y1, x2 - x1).
@@ -73,6 +74,6 @@ struct GraphTable {
 /// to pixel b (where the pointer last moved): one bar per sample, the frame that spans the bars' range and
 /// the minimum and maximum as rotated labels, in the graph colour. Returns false, drawing nothing, when
 /// the singularity table is empty.
-bool GraphAlongLine(const PictureContext& ctx, std::int16_t flowLineKind, PixelPoint a, PixelPoint b);
+bool GraphAlongLine(const PictureContext& ctx, FlowLineKind flowLineKind, PixelPoint a, PixelPoint b);
 
 } // namespace velkora

@@ -109,7 +109,7 @@ void MainWindow::buildClient() {
     connect(plot_, &PlotWindow::commandRequested, this, &MainWindow::command);
     scale_ = new ColourScaleWindow(palette_.colors, client_);
     plot_->palette = &palette_.colors;
-    plot_->setScaleRange = [this](double low, double high) { scale_->setScaleRange(low, high); };
+    connect(plot_, &PlotWindow::scaleRangeChanged, scale_, &ColourScaleWindow::setScaleRange);
 
     const QFont font = StripWidgetFont();
     const char* startTexts[3] = {"-1.00", "0.00", "0.00"};
@@ -442,7 +442,7 @@ void MainWindow::setFlowLineKind(int command) {
     for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
         setChecked(c, false);
     setChecked(command, true);
-    shell_.tools.flowLineKind = static_cast<std::int16_t>(command - 700);
+    shell_.tools.flowLineKind = static_cast<FlowLineKind>(command - cmd::FlowLinesFirst + 1);
     showToolState();
 }
 
@@ -564,7 +564,7 @@ void MainWindow::showToolState() {
 void MainWindow::checkToolMenu() {
     for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
         setChecked(c, false);
-    setChecked(700 + shell_.tools.flowLineKind, true);
+    setChecked(cmd::FlowLinesFirst - 1 + static_cast<int>(shell_.tools.flowLineKind), true);
     for (int c = cmd::InsertMode; c <= cmd::GraphMode; ++c)
         setChecked(c, false);
     for (int c = cmd::ParticleEmission; c <= cmd::FlowSquares; ++c)

@@ -220,27 +220,25 @@ void PlotWindow::pictureDone() {
 
 void PlotWindow::go() {
     if (goCount_ == 0) command(cmd::CreateRetainedPicture);
-    const int kind = shell_.tools.flowLineKind;
-    PictureHooks hooks;
-    hooks.palette = palette;
-    if (setScaleRange) {
-        // The range reaches the colour scale window on this thread.
-        hooks.setScaleRange = [this](double low, double high) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, low, high] {
-                    if (setScaleRange) setScaleRange(low, high);
-                },
-                Qt::QueuedConnection);
-        };
-    }
+    const FlowLineKind kind = shell_.tools.flowLineKind;
+    static const ColorPalette black{};
+    const ColorPalette* colours = palette ? palette : &black;
     runPicture(
-        [kind, hooks](PictureContext& ctx) {
-            // Drawn with the null pen, so that filled symbols have no outline.
-            ScopedPen nullPen(ctx.surface, Pen::Null());
-            (void)DrawFlowPicture(kind, ctx, hooks);
-            DrawPlotAxes(ctx);
-            DrawPlotSymbols(ctx);
+        [this, kind, colours](PictureContext& ctx) {
+            // The range reaches the colour scale window on the user-interface thread.
+            class QueuedScale final : public ScaleRangeSink {
+              public:
+                explicit QueuedScale(PlotWindow* w) : w_(w) {}
+                void SetScaleRange(double low, double high) override {
+                    QMetaObject::invokeMethod(
+                        w_, [w = w_, low, high] { emit w->scaleRangeChanged(low, high); },
+                        Qt::QueuedConnection);
+                }
+
+              private:
+                PlotWindow* w_;
+            } scale(this);
+            (void)DrawGoPicture(kind, ctx, *colours, scale);
         },
         [this] {
             takeRetainedPicture();
@@ -261,10 +259,7 @@ void PlotWindow::emitAt(QPoint p) {
     const bool square = shell_.tools.toolMode == FlowSquaresTool;
     runPicture(
         [square, x, y](PictureContext& ctx) {
-            if (square)
-                (void)DrawFlowSquare(ctx, x, y);
-            else
-                (void)DrawParticlePath(ctx, x, y);
+            (void)(square ? DrawFlowSquare(ctx, x, y) : DrawParticlePath(ctx, x, y));
             DrawPlotAxes(ctx);
         },
         [this] {

@@ -15,6 +15,7 @@
 #include "app/shell_services.h"
 #include "app/shell_state.h"
 #include "model/flow_model.h"
+#include "palette/scale_range.h"
 #include "platform/escape_poll.h"
 #include "platform/status_sink.h"
 #include "view/view_transform.h"
@@ -77,8 +78,6 @@ class PlotWindow final : public QWidget {
 
     /// \brief Hook for the printing routine: run by command 105 with this window.
     std::function<void(PlotWindow&)> printJob;
-    /// \brief Where the colour maps hand their range when they complete.
-    std::function<void(double, double)> setScaleRange;
     /// \brief The palette the colour maps and stream bands paint with.
     const ColorPalette* palette = nullptr;
 
@@ -92,6 +91,8 @@ class PlotWindow final : public QWidget {
     void positionChanged(const QString& text);
     /// \brief A flow picture or an emission has finished (after "Done ..." is shown).
     void pictureFinished();
+    /// \brief A colour map completed with this value range (for the colour scale window).
+    void scaleRangeChanged(double low, double high);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

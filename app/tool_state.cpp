@@ -14,7 +14,8 @@ std::string_view ModeCaptionText(int toolMode) {
                                           : std::string_view{};
 }
 
-std::string_view FlowCaptionText(int flowLineKind) {
+std::string_view FlowCaptionText(FlowLineKind kind) {
+    const int flowLineKind = static_cast<int>(kind);
     // 3 and 4 read the other way round from their menu items; users know the captions as they are.
     static constexpr std::array<std::string_view, 6> Texts{
         "Trajectory...",   "Equipotential Lines...", "Stream Lines Psi constant...",
@@ -43,8 +44,8 @@ void UpdateToolState(ToolState& state, int currentKind) {
         state.iconPressed[static_cast<std::size_t>(state.toolMode - 1)] = 1;
         state.modeCaption = ModeCaptionText(state.toolMode);
     }
-    if (state.flowLineKind >= 1 && state.flowLineKind <= 6) {
-        state.iconPressed[static_cast<std::size_t>(6 + state.flowLineKind)] = 1;
+    if (FlowLineKindFromNumber(static_cast<int>(state.flowLineKind))) {
+        state.iconPressed[static_cast<std::size_t>(6 + static_cast<int>(state.flowLineKind))] = 1;
         state.flowCaption = FlowCaptionText(state.flowLineKind);
     }
     if (currentKind >= 301 && currentKind <= 303) {
@@ -65,7 +66,7 @@ void ApplyIconCell(int cell, ToolState& state, std::int16_t& currentKind) {
     if (cell >= 1 && cell <= 7)
         state.toolMode = static_cast<std::int16_t>(cell);
     else if (cell >= 8 && cell <= 13)
-        state.flowLineKind = static_cast<std::int16_t>(cell - 7);
+        state.flowLineKind = static_cast<FlowLineKind>(cell - 7);
     else if (cell >= 14 && cell <= 16)
         currentKind = static_cast<std::int16_t>(301 + cell - 14);
 }

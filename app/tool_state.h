@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "visual/flow_picture.h"
+
 namespace velkora {
 
 /// \brief What a left click in the plot window does.
@@ -16,16 +18,6 @@ enum ToolModeValue : std::int16_t {
     FlowSquaresTool = 5,
     CirculationTool = 6,
     GraphTool = 7,
-};
-
-/// \brief Which picture "Go" draws (menu command - 700).
-enum FlowLineKindValue : std::int16_t {
-    TrajectoryLines = 1,
-    PhiMap = 2,
-    PsiMap = 3,
-    StreamBands = 4,
-    PressureMap = 5,
-    SpeedVectors = 6,
 };
 
 inline constexpr int IconCellCount = 16;
@@ -64,7 +56,7 @@ inline constexpr std::array<IconCell, IconCellCount> IconCells{{
 /// them, with the caption texts they last produced.
 struct ToolState {
     std::int16_t toolMode = InsertTool;
-    std::int16_t flowLineKind = TrajectoryLines;
+    FlowLineKind flowLineKind = FlowLineKind::Trajectories;
     std::array<std::int16_t, IconCellCount> iconPressed{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0};
     std::string_view modeCaption = "Insert...";
     std::string_view flowCaption = "Trajectory..";
@@ -73,7 +65,7 @@ struct ToolState {
 
 /// \brief The caption of a tool mode, Flow-Lines choice or kind; empty outside its range.
 [[nodiscard]] std::string_view ModeCaptionText(int toolMode);
-[[nodiscard]] std::string_view FlowCaptionText(int flowLineKind);
+[[nodiscard]] std::string_view FlowCaptionText(FlowLineKind flowLineKind);
 [[nodiscard]] std::string_view KindCaptionText(int kind);
 
 /// \brief The pressed flags and captions of ShowToolState: one pressed cell per group whose value is in

@@ -48,7 +48,7 @@ void BM_TrajectoryPicture(benchmark::State& state) {
         PictureContext ctx{scene.model, scene.view, surface, escape};
         ScopedPen nullPen(surface, Pen::Null());
         log.trajectories.clear();
-        DrawTrajectoryPicture(ctx, &log);
+        (void)DrawTrajectoryPicture(ctx, &log);
     }
     state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
     state.counters["steps"] = static_cast<double>(TotalSteps(log));
@@ -64,7 +64,7 @@ void BM_TrajectoryKernelBaseline(benchmark::State& state) {
         NeverEscape escape;
         PictureContext ctx{scene.model, scene.view, surface, escape};
         TraceLog log;
-        DrawTrajectoryPicture(ctx, &log);
+        (void)DrawTrajectoryPicture(ctx, &log);
         steps = TotalSteps(log);
     }
     for (auto _ : state) {

@@ -70,8 +70,8 @@ bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&
     return true;
 }
 
-std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                     FieldGridBuffers* buffers, const MapRules& rules) {
+PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                      FieldGridBuffers* buffers, const MapRules& rules) {
     FieldGridBuffers local;
     FieldGridBuffers& b = buffers != nullptr ? *buffers : local;
     const FlowModel& m = ctx.model;
@@ -93,7 +93,7 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
         if (!(min < value)) min = value;
         return true;
     });
-    if (!ranged) return 0;
+    if (!ranged) return PictureResult::StoppedByEscape;
 
     // Paint pass: one cell per sample.
     const double range = max - min;
@@ -123,25 +123,25 @@ std::int16_t DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRang
         ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
         return true;
     });
-    if (!painted) return 0;
+    if (!painted) return PictureResult::StoppedByEscape;
     scale.SetScaleRange(min, max);
-    return 1;
+    return PictureResult::Completed;
 }
 
 } // namespace
 
-std::int16_t DrawPhiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                        FieldGridBuffers* buffers) {
+PictureResult DrawPhiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                         FieldGridBuffers* buffers) {
     return DrawMap(ctx, palette, scale, buffers, PhiRules);
 }
 
-std::int16_t DrawPsiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                        FieldGridBuffers* buffers) {
+PictureResult DrawPsiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                         FieldGridBuffers* buffers) {
     return DrawMap(ctx, palette, scale, buffers, PsiRules);
 }
 
-std::int16_t DrawPressureMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                             FieldGridBuffers* buffers) {
+PictureResult DrawPressureMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                              FieldGridBuffers* buffers) {
     return DrawMap(ctx, palette, scale, buffers, PressureRules);
 }
 

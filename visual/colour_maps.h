@@ -29,19 +29,19 @@ struct ColourMapGrid {
 /// left, each column from the bottom: a coarse range pass (start values max -1e6, min 1e6 that also act
 /// as bounds; Escape polled after each value), then the paint pass (Escape polled after each value), one
 /// null-pen rectangle per sample in the palette entry of value x 255 / (max - min), wrapped. Hands
-/// (min, max) to the scale only when complete. Returns 1 when complete, 0 when stopped by Escape.
+/// (min, max) to the scale only when complete.
 /// Expects a null pen selected. buffers may be null; a caller drawing often passes its own.
-[[nodiscard]] std::int16_t DrawPhiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                                      FieldGridBuffers* buffers = nullptr);
+[[nodiscard]] PictureResult DrawPhiMap(PictureContext& ctx, const ColorPalette& palette,
+                                       ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
 
 /// \brief Colour map of the stream function PSI: as DrawPhiMap, with start values max -1e7, min 1e7.
-[[nodiscard]] std::int16_t DrawPsiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                                      FieldGridBuffers* buffers = nullptr);
+[[nodiscard]] PictureResult DrawPsiMap(PictureContext& ctx, const ColorPalette& palette,
+                                       ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
 
 /// \brief Colour map of the pressure field PI, the squared speed: start values max 0, min 1e5; the range
 /// pass polls no Escape and leaves out samples within 0.2 R0 of a singularity, whose unbounded speed would
 /// swamp the range; the index is taken from (value - min) x 255 / (max - min).
-[[nodiscard]] std::int16_t DrawPressureMap(PictureContext& ctx, const ColorPalette& palette,
-                                           ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
+[[nodiscard]] PictureResult DrawPressureMap(PictureContext& ctx, const ColorPalette& palette,
+                                            ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
 
 } // namespace velkora

@@ -58,7 +58,7 @@ template <typename Visit> bool VisitGrid(const ViewBounds& b, double rowLimit, V
 
 } // namespace
 
-int DrawSpeedVectors(PictureContext& ctx) {
+PictureResult DrawSpeedVectors(PictureContext& ctx) {
     const FlowModel& m = ctx.model;
     const ViewBounds& b = m.bounds;
     const Velocity uniform = UniformVelocity(m.uniform);
@@ -72,7 +72,7 @@ int DrawSpeedVectors(PictureContext& ctx) {
         if (!s.nearSingularity && !(maxspeed > speed)) maxspeed = speed;
         return true;
     });
-    if (!ranged) return 0;
+    if (!ranged) return PictureResult::StoppedByEscape;
 
     // With every sampled speed 0 the formula has no value; the floor keeps the arrows at length zero.
     double scale = maxspeed > 0.0 ? LongestArrow * (b.xmax - b.xmin) / (Columns * maxspeed) : ScaleFloor;
@@ -90,7 +90,7 @@ int DrawSpeedVectors(PictureContext& ctx) {
         DrawArrowhead(ctx.surface, ctx.view, x, y, hx, hy, VectorArrowAngle);
         return true;
     });
-    return drawn ? 1 : 0;
+    return drawn ? PictureResult::Completed : PictureResult::StoppedByEscape;
 }
 
 } // namespace velkora

@@ -8,7 +8,7 @@ namespace velkora {
 /// coordinates, so an extra column or row can appear at a bound), sharing one scale so that the longest
 /// arrow is 1.4 column widths, never below 0.1 world units per unit of speed. Points within 2 R0 of a
 /// singularity get no arrow and do not count for the longest one. Escape is polled at every sample point
-/// of both passes. Returns 1 when every arrow is drawn, 0 when stopped by Escape.
-int DrawSpeedVectors(PictureContext& ctx);
+/// of both passes.
+[[nodiscard]] PictureResult DrawSpeedVectors(PictureContext& ctx);
 
 } // namespace velkora

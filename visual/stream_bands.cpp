@@ -310,11 +310,12 @@ std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, 
 
 } // namespace
 
-std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
-                             double x2, double y2, double e, double f) {
+PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
+                              double x2, double y2, double e, double f) {
     BatchedVelocitySum sums(ctx.model.table);
     DirectBandOutput out(ctx, BandColour(palette, ctx.model.bounds, e));
-    return TraceBand(ctx.model, ctx.view, out, sums, x1, y1, x2, y2, f);
+    return TraceBand(ctx.model, ctx.view, out, sums, x1, y1, x2, y2, f) == 1 ? PictureResult::Completed
+                                                                             : PictureResult::StoppedByEscape;
 }
 
 namespace {
@@ -418,14 +419,14 @@ class BandPipeline {
 
 } // namespace
 
-std::int16_t DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
+PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
     std::vector<StreamBandSeed> seeds;
     ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
         seeds.push_back(s);
         return true;
     });
     BandPipeline pipeline(ctx, palette, std::move(seeds));
-    return pipeline.run();
+    return pipeline.run() == 1 ? PictureResult::Completed : PictureResult::StoppedByEscape;
 }
 
 } // namespace velkora

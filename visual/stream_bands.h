@@ -41,15 +41,15 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
 
 /// \brief Carries the band seeded by P1 = (x1, y1), P2 = (x2, y2) along the flow, each end a distance
 /// L = dt f / 0.2 per step, filling the quadrilateral swept by each step (four narrower strips once the
-/// band is 2.5 f wide). Returns 0 when Escape was pressed (polled before every step), 1 when the band ended
-/// for any other reason: both ends out of the view enlarged by 1.005, 10,000 steps, an end within 1.75 f of
-/// a singularity, a stagnation point, a width of 40 f, an inner strip edge too long, or an end velocity
+/// band is 2.5 f wide). Stops when Escape was pressed (polled before every step); completes when the band
+/// ended for any other reason: both ends out of the view enlarged by 1.005, 10,000 steps, an end within 1.75
+/// f of a singularity, a stagnation point, a width of 40 f, an inner strip edge too long, or an end velocity
 /// that is not finite. Expects a null pen selected.
-[[nodiscard]] std::int16_t TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1,
-                                           double y1, double x2, double y2, double e, double f);
+[[nodiscard]] PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1,
+                                            double y1, double x2, double y2, double e, double f);
 
-/// \brief Covers the view with stream bands from every seed; 1 when all were traced, 0 on Escape.
-[[nodiscard]] std::int16_t DrawStreamBands(PictureContext& ctx, const ColorPalette& palette);
+/// \brief Covers the view with stream bands from every seed, stopping at the first Escape.
+[[nodiscard]] PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette);
 
 /// \brief False when two of the first three corners of a closed outline coincide (a step that moved less
 /// than a pixel); the fourth corner is not compared. Outlines of fewer than three corners are not drawable.

@@ -2,7 +2,7 @@
 
 namespace velkora {
 
-void DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
+PictureResult DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
     const DrawOptions& o = ctx.model.drawOptions;
     {
         ScopedPen pen(ctx.surface, Pen::Solid(ctx.model.drawColors.flowLines, 1));
@@ -13,6 +13,8 @@ void DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
     }
     ScopedPen pen(ctx.surface, Pen::Solid(ctx.model.drawColors.aroundSingularity, 1));
     TraceAroundSingularities(ctx, log);
+    // Escape ends the trajectory being traced, never the sweep: the picture always runs to its end.
+    return PictureResult::Completed;
 }
 
 } // namespace velkora

@@ -9,6 +9,6 @@ namespace velkora {
 /// downwards, bottom edge leftwards), then a pen in the around-singularity colour for the rings. The pen
 /// the caller had selected (the null pen during "Go") is back when it returns, so the symbols drawn next
 /// get no outline.
-void DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log = nullptr);
+PictureResult DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log = nullptr);
 
 } // namespace velkora

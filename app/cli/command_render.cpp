@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "app/cli/cli.h"
@@ -9,13 +10,12 @@
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/loaded_flow.h"
-#include "app/cli/render_colour.h"
+#include "app/cli/render_palette.h"
+#include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/string_table.h"
 #include "view/plot_painter.h"
-#include "visual/speed_vectors.h"
-#include "visual/square_emission.h"
-#include "visual/trajectory_picture.h"
+#include "visual/flow_picture.h"
 
 namespace velkora::cli {
 
@@ -77,8 +77,8 @@ int RunRender(std::span<const std::string> tokens) {
 
     std::string picture = "trajectory";
     if (const auto* p = args->first("--picture")) picture = p->front();
-    if (picture != "trajectory" && picture != "vectors" && !IsColourPicture(picture))
-        return UsageError("render", "unknown picture '" + picture + "'");
+    const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
+    if (!kind) return UsageError("render", "unknown picture '" + picture + "'");
     int width = 900;
     int height = 600;
     if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
@@ -100,43 +100,42 @@ int RunRender(std::span<const std::string> tokens) {
         return ExitCannotOpen;
     }
     image.fill(Qt::white);
+
+    // Only the pictures painted from a palette need one; a palette named but unreadable is an error anyway.
+    PaletteState palette;
+    if (PaintsWithPalette(*kind)) {
+        std::string paletteError;
+        const auto* pal = args->first("--palette");
+        if (!LoadRenderPalette(pal ? pal->front() : std::string(), palette, paletteError)) {
+            std::fprintf(stderr, "velkora render: %s\n", paletteError.c_str());
+            return ExitCannotOpen;
+        }
+    }
     bool completed = false;
-    ColourRenderOutcome outcome;
+    ScaleRangeStore scale;
     {
         PainterSurface surface(image, horzRes, vertRes);
         NeverEscape escape;
         PictureContext ctx{m, flow.view, surface, escape};
-        ScopedPen nullPen(surface, Pen::Null());
+        // What the plot window shows once the flow is open, and "Go" then draws over: the axes, then the
+        // symbols with the surface's own pen.
+        DrawAxes(surface, m, flow.view);
+        DrawSingularitySymbols(surface, m.table, flow.view);
         if (IsFlowEmpty(m)) {
             // "Go" refuses an empty flow: the window keeps its background, axes and symbols.
             std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
         } else {
-            if (picture == "trajectory") {
-                DrawTrajectoryPicture(ctx);
-                completed = true;
-            } else if (picture == "vectors") {
-                completed = DrawSpeedVectors(ctx) == 1;
-            } else {
-                ColourRenderOptions options;
-                if (const auto* pal = args->first("--palette")) options.palettePath = pal->front();
-                if (!DrawColourPicture(picture, ctx, options, outcome)) {
-                    std::fprintf(stderr, "velkora render: %s\n", outcome.error.c_str());
-                    return ExitCannotOpen;
-                }
-                completed = outcome.completed;
-            }
+            completed = Completed(DrawGoPicture(*kind, ctx, palette.colors, scale));
+            // Then each click of the emission tools, as the plot window draws it after "Go".
             for (const Emission& e : emissions) {
-                ScopedPen pen(surface, Pen::Solid(m.drawColors.particleEmission, 1));
-                if (e.square) {
-                    (void)EmitSquare(ctx, e.x, e.y);
-                } else {
-                    (void)TraceFromPoint(ctx, e.x, e.y);
-                }
+                (void)(e.square ? DrawFlowSquare(ctx, e.x, e.y) : DrawParticlePath(ctx, e.x, e.y));
                 DrawAxes(surface, m, flow.view);
             }
         }
-        DrawAxes(surface, m, flow.view);
-        DrawSingularitySymbols(surface, m.table, flow.view);
+        if (!emissions.empty()) {
+            const ScopedPen nullPen(surface, Pen::Null());
+            DrawSingularitySymbols(surface, m.table, flow.view);
+        }
     }
     if (!image.save(QString::fromStdString(output->front()), "PNG")) {
         std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
@@ -145,13 +144,13 @@ int RunRender(std::span<const std::string> tokens) {
 
     JsonWriter j;
     j.beginObject().key("picture").value(picture).key("completed").value(completed);
-    if (outcome.hasScale)
+    if (HasScaleRange(*kind) && scale.updates > 0)
         j.key("scale")
             .beginObject()
             .key("low")
-            .value(outcome.low)
+            .value(scale.range.low)
             .key("high")
-            .value(outcome.high)
+            .value(scale.range.high)
             .endObject();
     j.endObject();
     PrintJson(j.str());

@@ -53,7 +53,8 @@ struct DragFixture {
     }
     ContourToolContext Context(std::int16_t mode, std::int16_t shape = RectangularContour,
                                std::int32_t n = 1000) {
-        ContourToolContext ctx{{model, view, surface, escape}, messages, mode, shape, n, 1, {}};
+        ContourToolContext ctx{{model, view, surface, escape}, messages, mode, shape, n,
+                               FlowLineKind::Trajectories,     {}};
         ctx.busy = [this](bool on) {
             events.push_back(on ? "busy" : "idle");
             EXPECT_TRUE(messages.boxes.empty()) << "the box comes after the busy cursor is gone";
@@ -249,8 +250,9 @@ TEST(ContourDrag, RubberBandLeavesThePictureUntouched) {
         for (PixelPoint p : {PixelPoint{410, 251}, PixelPoint{470, 300}, PixelPoint{455, 330}, LowerRight})
             MoveContourDrag(drag, p, painted, c.mode, c.shape);
         EXPECT_NE(painted.pixels(), before) << "the rubber band shows while dragging";
-        ContourToolContext ctx{{f.model, f.view, painted, f.escape}, f.messages, c.mode, c.shape,
-                               DefaultCirculationPointCount,         1,          {}};
+        ContourToolContext ctx{
+            {f.model, f.view, painted, f.escape}, f.messages, c.mode, c.shape, DefaultCirculationPointCount,
+            FlowLineKind::Trajectories,           {}};
         const ContourOutcome out = FinishContour(drag, ctx);
         if (c.mode == CirculationToolMode) {
             EXPECT_EQ(out.kind, ContourOutcome::Kind::Circulation);

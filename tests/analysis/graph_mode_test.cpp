@@ -29,7 +29,8 @@ struct GraphFixture {
 
     GraphFixture() { FitView(view, model.bounds, 900, 600, -15, -10, 15, 10); }
     bool Draw(std::int16_t flowLineKind, PixelPoint a, PixelPoint b) {
-        return GraphAlongLine({model, view, surface, escape}, flowLineKind, a, b);
+        const auto kind = static_cast<FlowLineKind>(flowLineKind);
+        return GraphAlongLine({model, view, surface, escape}, kind, a, b);
     }
     std::vector<Op> Bars() const { return surface.opsOf(Op::Kind::LineTo); }
     std::vector<Op> Labels() const { return surface.opsOf(Op::Kind::Text); }
@@ -62,7 +63,7 @@ TEST(GraphMode, FlowLineKindPicksTheQuantity) {
         {3, GraphQuantity::StreamFunction}, {4, GraphQuantity::StreamFunction}, {5, GraphQuantity::Pressure},
         {0, GraphQuantity::None},           {7, GraphQuantity::None},           {-1, GraphQuantity::None}};
     for (const auto& c : cases)
-        EXPECT_EQ(GraphQuantityFor(c.kind), c.quantity) << c.kind;
+        EXPECT_EQ(GraphQuantityFor(static_cast<FlowLineKind>(c.kind)), c.quantity) << c.kind;
 
     FlowModel m;
     m.uniform = {1.0, 0.3};

@@ -28,7 +28,8 @@ ColorPalette IndexPalette() {
     return p;
 }
 
-using MapRoutine = std::int16_t (*)(PictureContext&, const ColorPalette&, ScaleRangeSink&, FieldGridBuffers*);
+using MapRoutine = PictureResult (*)(PictureContext&, const ColorPalette&, ScaleRangeSink&,
+                                     FieldGridBuffers*);
 
 /// A model, a view fitted to a window, and a recording device.
 struct MapFixture {
@@ -45,7 +46,7 @@ struct MapFixture {
         const ViewBounds b = model.bounds;
         FitView(view, model.bounds, w, h, b.xmin, b.ymin, b.xmax, b.ymax);
     }
-    std::int16_t Run(MapRoutine routine) {
+    PictureResult Run(MapRoutine routine) {
         PictureContext ctx{model, view, surface, escape};
         const ScopedPen pen(surface, Pen::Null());
         return routine(ctx, IndexPalette(), scale, nullptr);
@@ -74,7 +75,7 @@ TEST(ColourMapGrid, DeviceOf640x480With3x3BlocksGives128x96CellsOf5x5Pixels) {
     EXPECT_DOUBLE_EQ(g.rangeDx, 10.0 * g.dx); // the range pass steps ten cells at a time
     EXPECT_DOUBLE_EQ(g.rangeDy, 10.0 * g.dy);
 
-    ASSERT_EQ(f.Run(DrawPhiMap), 1);
+    ASSERT_EQ(f.Run(DrawPhiMap), PictureResult::Completed);
     const auto cells = f.Cells();
     ASSERT_EQ(cells.size(), 128u * 96u);
     // Columns from the left, each from the bottom up; every box 2W x 2H, which fills 5 x 5 pixels.
@@ -91,7 +92,7 @@ TEST(ColourMapGrid, NarrowerWindowKeepsTheCellCountAndBlockSizeBelowOneCountsAsO
     MapFixture narrow;
     narrow.model.uniform = {1.0, 0.0};
     narrow.Fit(320, 240);
-    ASSERT_EQ(narrow.Run(DrawPsiMap), 1);
+    ASSERT_EQ(narrow.Run(DrawPsiMap), PictureResult::Completed);
     EXPECT_EQ(narrow.Cells().size(), 128u * 96u);
 
     FlowModel m;
@@ -109,7 +110,7 @@ TEST(ColourMaps, CellColoursFollowTheIndexRuleOfTheValueItself) {
     MapFixture f;
     f.model.uniform = {1.0, 0.0};
     f.Fit();
-    ASSERT_EQ(f.Run(DrawPhiMap), 1);
+    ASSERT_EQ(f.Run(DrawPhiMap), PictureResult::Completed);
     ASSERT_EQ(f.scale.updates, 1);
     const double range = f.scale.range.high - f.scale.range.low;
     EXPECT_EQ(f.scale.range.low, -15.0);
@@ -141,7 +142,7 @@ TEST(ColourMaps, StartValuesActAsBounds) {
         f.model.bounds = {10.0, 20.0, -5.0, 5.0};
         f.model.uniform = {1e6, 0.0};
         f.Fit();
-        ASSERT_EQ(f.Run(DrawPhiMap), 1);
+        ASSERT_EQ(f.Run(DrawPhiMap), PictureResult::Completed);
         EXPECT_EQ(f.scale.range.low, 1e6);
         EXPECT_GT(f.scale.range.high, 1e7);
     }
@@ -150,7 +151,7 @@ TEST(ColourMaps, StartValuesActAsBounds) {
         f.model.bounds = {-5.0, 5.0, -20.0, -10.0};
         f.model.uniform = {1e7, 0.0};
         f.Fit();
-        ASSERT_EQ(f.Run(DrawPsiMap), 1);
+        ASSERT_EQ(f.Run(DrawPsiMap), PictureResult::Completed);
         EXPECT_EQ(f.scale.range.high, -1e7);
         EXPECT_LE(f.scale.range.low, -2e8);
     }
@@ -158,7 +159,7 @@ TEST(ColourMaps, StartValuesActAsBounds) {
         MapFixture f;
         f.model.uniform = {2.0, 0.7};
         f.Fit();
-        ASSERT_EQ(f.Run(DrawPressureMap), 1);
+        ASSERT_EQ(f.Run(DrawPressureMap), PictureResult::Completed);
         EXPECT_EQ(f.scale.range.low, PressureAt(f.model, 0.0, 0.0, KernelSet::Display));
         EXPECT_NEAR(f.scale.range.low, 4.0, 1e-12);
         EXPECT_EQ(f.scale.range.high, f.scale.range.low);
@@ -169,7 +170,7 @@ TEST(ColourMaps, FlatFieldPaintsEntryZeroEverywhere) {
     MapFixture f;
     f.model.uniform = {1.0, 0.25};
     f.Fit();
-    ASSERT_EQ(f.Run(DrawPressureMap), 1);
+    ASSERT_EQ(f.Run(DrawPressureMap), PictureResult::Completed);
     ASSERT_EQ(f.scale.range.low, f.scale.range.high);
     const auto cells = f.Cells();
     ASSERT_FALSE(cells.empty());
@@ -205,7 +206,7 @@ TEST(ColourMaps, EscapeStopsAtItsPollPaintingNothingAfterAndLeavingTheScale) {
             f.model.uniform = m.uniform;
             f.scale.range = {-1.0, 1.0};
             f.Fit();
-            EXPECT_EQ(f.Run(c.routine), 0) << s.pressAt;
+            EXPECT_EQ(f.Run(c.routine), PictureResult::StoppedByEscape) << s.pressAt;
             EXPECT_EQ(f.Cells().size(), s.cellsDrawn) << s.pressAt;
             EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), s.pressAt) << "no poll after the stop";
             EXPECT_EQ(f.scale.updates, 0);
@@ -216,7 +217,7 @@ TEST(ColourMaps, EscapeStopsAtItsPollPaintingNothingAfterAndLeavingTheScale) {
         full.model.table = m.table;
         full.model.uniform = m.uniform;
         full.Fit();
-        EXPECT_EQ(full.Run(c.routine), 1);
+        EXPECT_EQ(full.Run(c.routine), PictureResult::Completed);
         EXPECT_EQ(static_cast<std::size_t>(full.escape.polls()), rangePolls + full.Cells().size())
             << "one poll per sample";
     }
@@ -236,7 +237,7 @@ TEST(ColourMaps, PressureRangeLeavesOutSamplesNearASingularity) {
     const double sy = ys[ys.size() / 2];
     (void)AppendSingularity(f.model.table, Source, sx, sy, 5.0);
     f.Fit();
-    ASSERT_EQ(f.Run(DrawPressureMap), 1);
+    ASSERT_EQ(f.Run(DrawPressureMap), PictureResult::Completed);
 
     const double limit = 0.2 * f.model.cutoffRadius();
     double max = 0.0;
@@ -267,7 +268,7 @@ TEST(ColourMaps, NonFiniteFieldCompletesWithoutSpoilingTheRange) {
             f.model.uniform = {1.0, 0.0};
             (void)AppendSingularity(f.model.table, Source, 0.0, 0.0, intensity);
             f.Fit();
-            EXPECT_EQ(f.Run(routine), 1);
+            EXPECT_EQ(f.Run(routine), PictureResult::Completed);
             EXPECT_EQ(f.Cells().size(), 128u * 96u);
             EXPECT_TRUE(std::isfinite(f.scale.range.low));
             EXPECT_TRUE(std::isfinite(f.scale.range.high));

@@ -30,7 +30,7 @@ std::vector<SurfaceOp> Shafts(const RecordingSurface& s) {
 TEST(DrawSpeedVectors, StartViewHasATwentySixthColumnAndARowAtTheTop) {
     PictureFixture f;
     f.UniformOnly();
-    EXPECT_EQ(DrawSpeedVectors(f.ctx), 1);
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
     const auto shafts = Shafts(f.surface);
     std::set<int> columns;
     std::set<int> rows;
@@ -54,7 +54,7 @@ TEST(DrawSpeedVectors, LeavesOutPointsNearASingularity) {
     PictureFixture f;
     f.UniformOnly(0.0);
     f.Add(Source, 0.0, 0.0, 1.0);
-    EXPECT_EQ(DrawSpeedVectors(f.ctx), 1);
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
     const auto shafts = Shafts(f.surface);
     ASSERT_FALSE(shafts.empty());
     double longest = 0.0;
@@ -71,13 +71,13 @@ TEST(DrawSpeedVectors, LeavesOutPointsNearASingularity) {
 TEST(DrawSpeedVectors, ScaleFloorAndZeroSpeed) {
     PictureFixture fast;
     fast.UniformOnly(100.0); // 1.4 * 30 / 2500 falls below 0.1: arrows are 10 world units long
-    EXPECT_EQ(DrawSpeedVectors(fast.ctx), 1);
+    EXPECT_EQ(DrawSpeedVectors(fast.ctx), PictureResult::Completed);
     const SurfaceOp first = Shafts(fast.surface).front();
     EXPECT_NEAR((first.points[1].x - first.points[0].x) / fast.view.sx, 10.0, 2.0 / fast.view.sx);
 
     PictureFixture still;
     still.UniformOnly(0.0);
-    EXPECT_EQ(DrawSpeedVectors(still.ctx), 1);
+    EXPECT_EQ(DrawSpeedVectors(still.ctx), PictureResult::Completed);
     const auto shafts = Shafts(still.surface);
     EXPECT_EQ(shafts.size(), 26u * 16u);
     for (const SurfaceOp& s : shafts)
@@ -87,7 +87,7 @@ TEST(DrawSpeedVectors, ScaleFloorAndZeroSpeed) {
 TEST(DrawSpeedVectors, EscapeInEitherPassStopsAndReleasesThePen) {
     PictureFixture count;
     count.UniformOnly();
-    ASSERT_EQ(DrawSpeedVectors(count.ctx), 1);
+    ASSERT_EQ(DrawSpeedVectors(count.ctx), PictureResult::Completed);
     // The drawing pass polls at its 26 x 16 points; the range pass at the rows below Ymax only.
     const long rangePolls = count.escape.polls() - 26 * 16;
     EXPECT_TRUE(rangePolls == 26 * 15 || rangePolls == 26 * 16) << rangePolls;
@@ -97,7 +97,7 @@ TEST(DrawSpeedVectors, EscapeInEitherPassStopsAndReleasesThePen) {
         f.UniformOnly();
         f.surface.selectPen(Pen::Null());
         f.escape = ScriptedEscapePoll({press});
-        EXPECT_EQ(DrawSpeedVectors(f.ctx), 0);
+        EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::StoppedByEscape);
         EXPECT_EQ(f.surface.pen(), Pen::Null());
         EXPECT_EQ(Shafts(f.surface).size(), press < rangePolls ? 0u : 29u);
     }
@@ -108,6 +108,6 @@ TEST(DrawSpeedVectors, EndsWhenTheGridStepCannotMoveACoordinate) {
     f.UniformOnly();
     f.model.bounds = {1e20, 1e20 + 1e5, 1e20,
                       1e20 + 1e5}; // a step of 4000 is below one unit in the last place
-    EXPECT_EQ(DrawSpeedVectors(f.ctx), 1);
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
     EXPECT_EQ(f.surface.count(Kind::MoveTo), 4u); // one arrow: its tail, then the arrowhead's three moves
 }

@@ -53,12 +53,12 @@ struct BandFixture {
         const ViewBounds b = model.bounds;
         FitView(view, model.bounds, 640, 480, b.xmin, b.ymin, b.xmax, b.ymax);
     }
-    std::int16_t Trace(double x1, double y1, double x2, double y2, double e, double f) {
+    PictureResult Trace(double x1, double y1, double x2, double y2, double e, double f) {
         PictureContext ctx{model, view, surface, escape};
         const ScopedPen pen(surface, Pen::Null());
         return TraceStreamBand(ctx, IndexPalette(), x1, y1, x2, y2, e, f);
     }
-    std::int16_t DrawAll() {
+    PictureResult DrawAll() {
         PictureContext ctx{model, view, surface, escape};
         const ScopedPen pen(surface, Pen::Null());
         return DrawStreamBands(ctx, IndexPalette());
@@ -184,7 +184,7 @@ TEST(StreamBands, UniformFlowBandCrossesTheViewOneStepPerQuad) {
     BandFixture f;
     f.model.uniform = {1.0, 0.0};
     f.Fit();
-    EXPECT_EQ(f.Trace(-15.0, 1.0, -15.0, 1.0 + 1.0 / 7.0, 1.0, 0.25), 1);
+    EXPECT_EQ(f.Trace(-15.0, 1.0, -15.0, 1.0 + 1.0 / 7.0, 1.0, 0.25), PictureResult::Completed);
     // Steps of exactly f = 0.25 from -15 until both ends pass 15 x 1.005 = 15.075: 121 steps.
     EXPECT_EQ(f.Polygons(), 121u);
     EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), 121u);
@@ -199,7 +199,7 @@ TEST(StreamBands, DivergingBandSplitsIntoFourStrips) {
     BandFixture f;
     (void)AppendSingularity(f.model.table, Source, 0.0, 0.0, 10.0);
     f.Fit();
-    EXPECT_EQ(f.Trace(1.0, 0.0, 1.0, 0.2, 0.0, 0.25), 1);
+    EXPECT_EQ(f.Trace(1.0, 0.0, 1.0, 0.2, 0.0, 0.25), PictureResult::Completed);
     const std::size_t steps = static_cast<std::size_t>(f.escape.polls());
     // Until the band is 2.5 f wide it fills one quadrilateral per step, afterwards four.
     ASSERT_GT(f.Polygons(), steps);
@@ -225,7 +225,7 @@ TEST(StreamBands, BandEndsWithoutDrawing) {
     };
     for (const Case& c : cases) {
         f.surface.clearOps();
-        EXPECT_EQ(f.Trace(c.x1, c.y1, c.x2, c.y2, 0.0, 0.25), 1) << c.name;
+        EXPECT_EQ(f.Trace(c.x1, c.y1, c.x2, c.y2, 0.0, 0.25), PictureResult::Completed) << c.name;
         EXPECT_EQ(f.Polygons(), 0u) << c.name;
     }
 }
@@ -236,7 +236,7 @@ TEST(StreamBands, EscapeStopsTheWholePicture) {
         f.model.uniform = {1.0, 0.3};
         (void)AppendSingularity(f.model.table, Vortex, 2.0, 1.0, 3.0);
         f.Fit();
-        EXPECT_EQ(f.DrawAll(), 0);
+        EXPECT_EQ(f.DrawAll(), PictureResult::StoppedByEscape);
         EXPECT_EQ(static_cast<std::size_t>(f.escape.polls()), pressAt) << "nothing traced after the stop";
         EXPECT_LE(f.Polygons(), (pressAt - 1) * 4) << "at most four strips per completed step";
     }
@@ -246,7 +246,7 @@ TEST(StreamBands, EscapeStopsTheWholePicture) {
     spiral.model.drawOptions = {0, 0, 0, 0, 1};
     (void)AppendSingularity(spiral.model.table, Source, 0.0, 0.0, 1.0);
     spiral.Fit();
-    EXPECT_EQ(spiral.DrawAll(), 0);
+    EXPECT_EQ(spiral.DrawAll(), PictureResult::StoppedByEscape);
     EXPECT_EQ(static_cast<std::size_t>(spiral.escape.polls()), 3u);
 }
 
@@ -256,7 +256,7 @@ TEST(StreamBands, WholePictureCompletes) {
     (void)AppendSingularity(f.model.table, Source, -3.0, 0.0, 6.0);
     (void)AppendSingularity(f.model.table, Source, 3.0, 0.0, -6.0);
     f.Fit();
-    EXPECT_EQ(f.DrawAll(), 1);
+    EXPECT_EQ(f.DrawAll(), PictureResult::Completed);
     EXPECT_GT(f.Polygons(), 1000u);
 }
 
@@ -273,13 +273,13 @@ TEST(StreamBands, PictureDrawsWhatTracingTheSeedsInOrderDraws) {
     BandFixture whole;
     whole.model = m;
     whole.Fit();
-    ASSERT_EQ(whole.DrawAll(), 1);
+    ASSERT_EQ(whole.DrawAll(), PictureResult::Completed);
 
     BandFixture oneByOne;
     oneByOne.model = m;
     oneByOne.Fit();
     for (const StreamBandSeed& s : Seeds(m))
-        ASSERT_EQ(oneByOne.Trace(s.x1, s.y1, s.x2, s.y2, s.e, s.f), 1);
+        ASSERT_EQ(oneByOne.Trace(s.x1, s.y1, s.x2, s.y2, s.e, s.f), PictureResult::Completed);
 
     // Each Trace call selects its own null pen; the brushes and polygons must match one for one.
     auto drawn = [](const RecordingSurface& surface) {

@@ -374,7 +374,7 @@ TEST(TrajectoryPicture, RunsTheEnabledSweepsInOrderWithTheirPensAndRestoresThePe
     f.model.drawColors.aroundSingularity = 0x654321;
     f.surface.selectPen(Pen::Null());
     TraceLog log;
-    DrawTrajectoryPicture(f.ctx, &log);
+    (void)DrawTrajectoryPicture(f.ctx, &log);
     // Left edge (20), right edge (20), bottom edge (15), then the ring (25).
     ASSERT_EQ(log.trajectories.size(), 80u);
     EXPECT_EQ(log.trajectories[0].start.x, -14.85);

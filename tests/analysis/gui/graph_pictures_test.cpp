@@ -73,7 +73,7 @@ class GraphPicturesTest : public QObject {
     QImage flowPicture_;
 
     /// Drags a line with the graph tool from a to b through one intermediate point.
-    void DragGraph(QImage& image, std::int16_t flowLineKind, PixelPoint a, PixelPoint b) {
+    void DragGraph(QImage& image, FlowLineKind flowLineKind, PixelPoint a, PixelPoint b) {
         PainterSurface surface(image, W, H);
         NeverEscape escape;
         velkora::test::RecordingMessages messages;
@@ -103,7 +103,7 @@ class GraphPicturesTest : public QObject {
         NeverEscape escape;
         PictureContext ctx{model_, view_, surface, escape};
         ScopedPen nullPen(surface, Pen::Null());
-        DrawTrajectoryPicture(ctx);
+        (void)DrawTrajectoryPicture(ctx);
         DrawAxes(surface, model_, view_);
         DrawSingularitySymbols(surface, model_.table, view_);
         QVERIFY(FindGraphPixels(flowPicture_, model_.drawColors.graph).count == 0);
@@ -134,7 +134,7 @@ class GraphPicturesTest : public QObject {
         QFETCH(int, bx);
         QFETCH(int, by);
         QImage image = flowPicture_.copy();
-        DragGraph(image, static_cast<std::int16_t>(flowLineKind), {ax, ay}, {bx, by});
+        DragGraph(image, static_cast<FlowLineKind>(flowLineKind), {ax, ay}, {bx, by});
         QVERIFY(image.save(PictureDir() + "/graph_" + name + ".png", "PNG"));
 
         const ColorRef graph = model_.drawColors.graph;
@@ -189,7 +189,7 @@ class GraphPicturesTest : public QObject {
                                    CirculationToolMode,
                                    shape,
                                    DefaultCirculationPointCount,
-                                   1,
+                                   FlowLineKind::Trajectories,
                                    {}};
             const ContourOutcome out = FinishContour(drag, ctx);
             QCOMPARE(out.kind, ContourOutcome::Kind::Circulation);
