@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "model/flow_model.h"
+#include "platform/color_ref.h"
 
 namespace velkora {
 

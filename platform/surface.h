@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/flow_model.h"
+#include "platform/color_ref.h"
 
 namespace velkora {
 
