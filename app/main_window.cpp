@@ -13,12 +13,12 @@
 #include "app/command_ids.h"
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
+#include "app/file_commands.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
-#include "model/workfile.h"
 #include "palette/palette_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -40,11 +40,13 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     buildMenu();
     buildClient();
     checkKindMenu(cmd::KindSource);
+    files_ = std::make_unique<FileCommands>(*this, model_, view_, shell_, status_, services_, *plot_,
+                                            [this] { showUniformFlowInBoxes(); });
     // The start values are the model's defaults, set with the model above.
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
-    updateTitle();
+    files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
     qApp->installEventFilter(this);
@@ -179,18 +181,18 @@ void MainWindow::command(int id) {
     switch (id) {
     case cmd::New:
     case cmd::ResetData:
-        newFlow();
+        files_->newFlow();
         break;
     case cmd::Open:
     case cmd::OpenButton:
-        openFile();
+        files_->open();
         break;
     case cmd::Save:
     case cmd::SaveButton:
-        saveFile();
+        (void)files_->save();
         break;
     case cmd::SaveAs:
-        saveFileAs();
+        (void)files_->saveAs();
         break;
     case cmd::Print:
     case cmd::PrintButton:
@@ -304,87 +306,8 @@ void MainWindow::command(int id) {
 
 // ------------------------------------------------------------------------------------------ file
 
-void MainWindow::updateTitle() {
-    setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
-}
-
-void MainWindow::newFlow() {
-    offerSave();
-    ClearSingularities(model_.table);
-    plot_->refreshPlot();
-    model_.flowModified = 0;
-    model_.currentFileName = std::string(LoadString(StringId::Untitled));
-    updateTitle();
-}
-
-void MainWindow::openFile() {
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
-    shell_.fileDialogPath = "*.xyb";
-    if (!services_.files ||
-        !services_.files->AskOpenFileName(
-            this, QStringLiteral("Open File..."), QStringLiteral("Velkora File"), QStringLiteral("*.xyb"),
-            QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
-        return;
-    }
-    openWorkfile(shell_.fileDialogPath);
-}
-
 void MainWindow::openWorkfile(const std::string& path) {
-    if (ReadWorkfileBinary(path, model_, view_, plot_->width(), plot_->height(), status_,
-                           *services_.messages) == 1) {
-        model_.flowModified = 0;
-        updateTitle();
-        showUniformFlowInBoxes();
-    }
-    command(cmd::RefreshButton);
-}
-
-void MainWindow::saveFile() {
-    // A flow never loaded or saved has no file yet: ask for one as Save As does.
-    if (model_.currentFileName == LoadString(StringId::Untitled)) {
-        saveFileAs();
-        return;
-    }
-    std::string error;
-    if (WriteWorkfileBinary(model_.currentFileName, model_, status_, &error) == 1) {
-        model_.flowModified = 0;
-        return;
-    }
-    // A save that did not reach the disk must not pass for one that did.
-    services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
-                             ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
-}
-
-void MainWindow::saveFileAs() {
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
-    shell_.fileDialogPath = "*.xyb";
-    if (!services_.files ||
-        !services_.files->AskSaveFileName(
-            this, FromView(LoadString(StringId::SaveFileAs)), QStringLiteral("Velkora File"),
-            QStringLiteral("*.xyb"), QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
-        return;
-    }
-    std::string error;
-    if (WriteWorkfileBinary(shell_.fileDialogPath, model_, status_, &error) == 1) {
-        model_.currentFileName = shell_.fileDialogPath;
-        model_.flowModified = 0;
-        updateTitle();
-    } else {
-        services_.messages->Show(MessageOwner::MainWindow,
-                                 error.empty() ? "The file could not be saved." : error, ProductCaption,
-                                 MessageIcon::Stop, MessageButtons::Ok);
-    }
-}
-
-void MainWindow::offerSave() {
-    if (!model_.flowModified) return;
-    const std::string text =
-        QString::asprintf(LoadString(StringId::FileChanged).data(), model_.currentFileName.c_str())
-            .toStdString();
-    if (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
-                                 MessageButtons::YesNo) == MessageResult::Yes) {
-        saveFile();
-    }
+    files_->openWorkfile(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -392,7 +315,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    offerSave();
+    if (!files_->offerSave()) {
+        event->ignore();
+        return;
+    }
     if (services_.messages->Show(MessageOwner::MainWindow, "Are you sure you want to Quit ?", ProductCaption,
                                  MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes) {
         event->accept();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -21,6 +22,7 @@ namespace velkora {
 
 class ColourScaleWindow;
 class FaceButton;
+class FileCommands;
 class MainClient;
 class PictureInputGuard;
 class PlotWindow;
@@ -69,13 +71,6 @@ class MainWindow final : public QMainWindow {
     void buildClient();
     void layoutClient();
 
-    // File
-    void newFlow();
-    void openFile();
-    void saveFile();
-    void saveFileAs();
-    void offerSave();
-    void updateTitle();
     // Edit, Run
     void refresh();
     void goCommand();
@@ -128,6 +123,7 @@ class MainWindow final : public QMainWindow {
     QLabel* modeCaption_ = nullptr;
     QLabel* positionReadout_ = nullptr;
     QHash<int, QAction*> actions_;
+    std::unique_ptr<FileCommands> files_;
     PictureInputGuard* inputGuard_ = nullptr;
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;

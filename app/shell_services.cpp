@@ -6,8 +6,7 @@ namespace velkora {
 
 namespace {
 
-// One description/pattern pair, as the program always passes; the chosen path is cut to 255 characters
-// as the shell's file-name buffer holds no more.
+// One description/pattern pair, as the program always passes.
 bool Ask(bool save, QWidget* owner, const QString& title, const QString& description, const QString& pattern,
          const QString& dir, std::string& path) {
     QFileDialog dialog(owner, title, dir, QStringLiteral("%1 (%2)").arg(description, pattern));
@@ -15,13 +14,33 @@ bool Ask(bool save, QWidget* owner, const QString& title, const QString& descrip
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const std::string chosen = dialog.selectedFiles().first().toStdString();
-    if (chosen.size() > 255) return false;
-    path = chosen;
+    path = dialog.selectedFiles().first().toStdString();
     return true;
 }
 
 } // namespace
+
+bool AskFileName(ShellServices& services, FileDialogKind kind, QWidget* owner, const QString& title,
+                 const QString& description, const QString& pattern, const QString& dir, std::string& path) {
+    if (!services.files) return false;
+    std::string chosen = path;
+    const bool ok = kind == FileDialogKind::Open
+                        ? services.files->AskOpenFileName(owner, title, description, pattern, dir, chosen)
+                        : services.files->AskSaveFileName(owner, title, description, pattern, dir, chosen);
+    if (!ok) return false;
+    if (chosen.size() > MaxFilePathLength) {
+        // Refused aloud: a path cut short would name another file.
+        if (services.messages) {
+            const std::string text = "The path of the chosen file is longer than " +
+                                     std::to_string(MaxFilePathLength) + " characters:\n" + chosen;
+            services.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Stop,
+                                    MessageButtons::Ok);
+        }
+        return false;
+    }
+    path = std::move(chosen);
+    return true;
+}
 
 bool QtFileChooser::AskOpenFileName(QWidget* owner, const QString& title, const QString& description,
                                     const QString& pattern, const QString& dir, std::string& path) {
