@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <cmath>
 
 #include "app/colour_scale_window.h"
 #include "app/command_ids.h"
@@ -131,6 +133,7 @@ void MainWindow::buildClient() {
         });
         box->installEventFilter(this);
         boxes_[static_cast<std::size_t>(i)] = box;
+        boxTexts_[static_cast<std::size_t>(i)] = box->text();
     }
     const char* buttonTexts[7] = {"", "", "", "Palette...", "Go", "Refresh", "Color"};
     const char* buttonTips[7] = {"Open", "Save", "Print", "Palette", "Go", "Refresh", "Colors"};
@@ -167,6 +170,19 @@ void MainWindow::layoutClient() {
     plot_->setGeometry(0, 54, std::max(W - 40, 1), std::max(H - 74, 1));
     scale_->setGeometry(W - 40, 54, 40, std::max(H - 74, 1));
     positionReadout_->setGeometry(5, H - 17, 112, 14);
+}
+
+QRect MainWindow::DefaultGeometry(const QRect& available) {
+    const QSize size(available.width() * 2 / 3, available.height() * 2 / 3);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
+void MainWindow::showMaximizedFromDefaultSize() {
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(DefaultGeometry(s->availableGeometry()));
+    showMaximized();
 }
 
 void MainWindow::fitStartView() {
@@ -379,20 +395,38 @@ void MainWindow::setContourShape(int shape) {
 }
 
 void MainWindow::readBox(int id) {
-    const double value = EditBoxNumber(editBox(id)->text().toStdString());
+    QLineEdit* box = editBox(id);
+    const int i = boxIndex(box);
+    if (i < 0) return;
+    double value = EditBoxNumber(box->text().toStdString());
+    if (id == cmd::AngleBox) value = DegreesToRadians(value);
+    if (!std::isfinite(value)) {
+        // An infinite speed or intensity makes every picture meaningless: the model keeps its value and
+        // the box shows the text that gave it.
+        setBoxText(box, boxTexts_[static_cast<std::size_t>(i)]);
+        return;
+    }
     switch (id) {
     case cmd::IntensityBox:
         model_.currentIntensity = value;
         break;
     case cmd::AngleBox:
-        model_.uniform.angle = DegreesToRadians(value);
+        model_.uniform.angle = value;
         break;
     case cmd::SpeedBox:
         model_.uniform.speed = value;
         break;
     default:
-        break;
+        return;
     }
+    boxTexts_[static_cast<std::size_t>(i)] = box->text();
+}
+
+int MainWindow::boxIndex(const QObject* object) const {
+    for (int i = 0; i < 3; ++i) {
+        if (object == boxes_[static_cast<std::size_t>(i)]) return i;
+    }
+    return -1;
 }
 
 void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
@@ -400,6 +434,7 @@ void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
     settingBoxText_ = true;
     box->setText(text);
     settingBoxText_ = false;
+    if (const int i = boxIndex(box); i >= 0) boxTexts_[static_cast<std::size_t>(i)] = text;
 }
 
 void MainWindow::showUniformFlowInBoxes() {
@@ -522,11 +557,11 @@ void MainWindow::clickIconStrip(QPoint point) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
 
-    // The edit boxes are read when they gain or lose the focus, too.
+    // The edit boxes are read when they gain or lose the focus, too, but only when the user changed the
+    // text: the program's own "%.2lf" text of a loaded value would round it.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched == boxes_[static_cast<std::size_t>(i)]) command(BoxIds[i]);
-        }
+        if (const int i = boxIndex(watched); i >= 0 && boxes_[static_cast<std::size_t>(i)]->isModified())
+            command(BoxIds[i]);
     }
 
     // The accelerator table is translated for the main window only, before menus and controls see the key.
@@ -541,6 +576,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 if (event->type() == QEvent::KeyPress) command(id);
                 return true;
             }
+        }
+        // An Alt combination is a command key, never text: one the table does not bind types nothing.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && boxIndex(watched) >= 0 &&
+            (key->modifiers() & Qt::AltModifier)) {
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
