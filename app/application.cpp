@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QScreen>
 #include <QTimer>
 #include <string>
 
@@ -43,10 +42,7 @@ int RunApplication(int argc, char** argv) {
 
     // The About box comes first, before the main window is visible.
     window.command(cmd::About);
-    // Without a window manager nothing maximizes: take the screen's free area first.
-    if (const QScreen* screen = QApplication::primaryScreen())
-        window.resize(screen->availableGeometry().size());
-    window.showMaximized();
+    window.showMaximizedFromDefaultSize();
     // FitView sizes the mapping to the plot window as it is once maximized.
     QApplication::processEvents();
     window.fitStartView();

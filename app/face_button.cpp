@@ -8,7 +8,8 @@ namespace velkora {
 
 FaceButton::FaceButton(int id, const QString& text, QWidget* parent) : QAbstractButton(parent), id_(id) {
     setText(text);
-    setFocusPolicy(Qt::TabFocus);
+    // A click focuses the button (its focused face), but Tab cycles among the three edit boxes only.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void FaceButton::paintEvent(QPaintEvent*) {

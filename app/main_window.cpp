@@ -8,17 +8,19 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <cmath>
 
 #include "app/colour_scale_window.h"
 #include "app/command_ids.h"
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
+#include "app/file_commands.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
-#include "model/workfile.h"
 #include "palette/palette_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -40,11 +42,13 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     buildMenu();
     buildClient();
     checkKindMenu(cmd::KindSource);
+    files_ = std::make_unique<FileCommands>(*this, model_, view_, shell_, status_, services_, *plot_,
+                                            [this] { showUniformFlowInBoxes(); });
     // The start values are the model's defaults, set with the model above.
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
-    updateTitle();
+    files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
     qApp->installEventFilter(this);
@@ -129,6 +133,7 @@ void MainWindow::buildClient() {
         });
         box->installEventFilter(this);
         boxes_[static_cast<std::size_t>(i)] = box;
+        boxTexts_[static_cast<std::size_t>(i)] = box->text();
     }
     const char* buttonTexts[7] = {"", "", "", "Palette...", "Go", "Refresh", "Color"};
     const char* buttonTips[7] = {"Open", "Save", "Print", "Palette", "Go", "Refresh", "Colors"};
@@ -167,6 +172,19 @@ void MainWindow::layoutClient() {
     positionReadout_->setGeometry(5, H - 17, 112, 14);
 }
 
+QRect MainWindow::DefaultGeometry(const QRect& available) {
+    const QSize size(available.width() * 2 / 3, available.height() * 2 / 3);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
+void MainWindow::showMaximizedFromDefaultSize() {
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(DefaultGeometry(s->availableGeometry()));
+    showMaximized();
+}
+
 void MainWindow::fitStartView() {
     FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
     plot_->invalidate(true);
@@ -179,18 +197,18 @@ void MainWindow::command(int id) {
     switch (id) {
     case cmd::New:
     case cmd::ResetData:
-        newFlow();
+        files_->newFlow();
         break;
     case cmd::Open:
     case cmd::OpenButton:
-        openFile();
+        files_->open();
         break;
     case cmd::Save:
     case cmd::SaveButton:
-        saveFile();
+        (void)files_->save();
         break;
     case cmd::SaveAs:
-        saveFileAs();
+        (void)files_->saveAs();
         break;
     case cmd::Print:
     case cmd::PrintButton:
@@ -304,87 +322,8 @@ void MainWindow::command(int id) {
 
 // ------------------------------------------------------------------------------------------ file
 
-void MainWindow::updateTitle() {
-    setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
-}
-
-void MainWindow::newFlow() {
-    offerSave();
-    ClearSingularities(model_.table);
-    plot_->refreshPlot();
-    model_.flowModified = 0;
-    model_.currentFileName = std::string(LoadString(StringId::Untitled));
-    updateTitle();
-}
-
-void MainWindow::openFile() {
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
-    shell_.fileDialogPath = "*.xyb";
-    if (!services_.files ||
-        !services_.files->AskOpenFileName(
-            this, QStringLiteral("Open File..."), QStringLiteral("Velkora File"), QStringLiteral("*.xyb"),
-            QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
-        return;
-    }
-    openWorkfile(shell_.fileDialogPath);
-}
-
 void MainWindow::openWorkfile(const std::string& path) {
-    if (ReadWorkfileBinary(path, model_, view_, plot_->width(), plot_->height(), status_,
-                           *services_.messages) == 1) {
-        model_.flowModified = 0;
-        updateTitle();
-        showUniformFlowInBoxes();
-    }
-    command(cmd::RefreshButton);
-}
-
-void MainWindow::saveFile() {
-    // A flow never loaded or saved has no file yet: ask for one as Save As does.
-    if (model_.currentFileName == LoadString(StringId::Untitled)) {
-        saveFileAs();
-        return;
-    }
-    std::string error;
-    if (WriteWorkfileBinary(model_.currentFileName, model_, status_, &error) == 1) {
-        model_.flowModified = 0;
-        return;
-    }
-    // A save that did not reach the disk must not pass for one that did.
-    services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
-                             ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
-}
-
-void MainWindow::saveFileAs() {
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
-    shell_.fileDialogPath = "*.xyb";
-    if (!services_.files ||
-        !services_.files->AskSaveFileName(
-            this, FromView(LoadString(StringId::SaveFileAs)), QStringLiteral("Velkora File"),
-            QStringLiteral("*.xyb"), QString::fromStdString(shell_.fileDialogDir), shell_.fileDialogPath)) {
-        return;
-    }
-    std::string error;
-    if (WriteWorkfileBinary(shell_.fileDialogPath, model_, status_, &error) == 1) {
-        model_.currentFileName = shell_.fileDialogPath;
-        model_.flowModified = 0;
-        updateTitle();
-    } else {
-        services_.messages->Show(MessageOwner::MainWindow,
-                                 error.empty() ? "The file could not be saved." : error, ProductCaption,
-                                 MessageIcon::Stop, MessageButtons::Ok);
-    }
-}
-
-void MainWindow::offerSave() {
-    if (!model_.flowModified) return;
-    const std::string text =
-        QString::asprintf(LoadString(StringId::FileChanged).data(), model_.currentFileName.c_str())
-            .toStdString();
-    if (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
-                                 MessageButtons::YesNo) == MessageResult::Yes) {
-        saveFile();
-    }
+    files_->openWorkfile(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -392,7 +331,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    offerSave();
+    if (!files_->offerSave()) {
+        event->ignore();
+        return;
+    }
     if (services_.messages->Show(MessageOwner::MainWindow, "Are you sure you want to Quit ?", ProductCaption,
                                  MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes) {
         event->accept();
@@ -453,20 +395,38 @@ void MainWindow::setContourShape(int shape) {
 }
 
 void MainWindow::readBox(int id) {
-    const double value = EditBoxNumber(editBox(id)->text().toStdString());
+    QLineEdit* box = editBox(id);
+    const int i = boxIndex(box);
+    if (i < 0) return;
+    double value = EditBoxNumber(box->text().toStdString());
+    if (id == cmd::AngleBox) value = DegreesToRadians(value);
+    if (!std::isfinite(value)) {
+        // An infinite speed or intensity makes every picture meaningless: the model keeps its value and
+        // the box shows the text that gave it.
+        setBoxText(box, boxTexts_[static_cast<std::size_t>(i)]);
+        return;
+    }
     switch (id) {
     case cmd::IntensityBox:
         model_.currentIntensity = value;
         break;
     case cmd::AngleBox:
-        model_.uniform.angle = DegreesToRadians(value);
+        model_.uniform.angle = value;
         break;
     case cmd::SpeedBox:
         model_.uniform.speed = value;
         break;
     default:
-        break;
+        return;
     }
+    boxTexts_[static_cast<std::size_t>(i)] = box->text();
+}
+
+int MainWindow::boxIndex(const QObject* object) const {
+    for (int i = 0; i < 3; ++i) {
+        if (object == boxes_[static_cast<std::size_t>(i)]) return i;
+    }
+    return -1;
 }
 
 void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
@@ -474,6 +434,7 @@ void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
     settingBoxText_ = true;
     box->setText(text);
     settingBoxText_ = false;
+    if (const int i = boxIndex(box); i >= 0) boxTexts_[static_cast<std::size_t>(i)] = text;
 }
 
 void MainWindow::showUniformFlowInBoxes() {
@@ -596,11 +557,11 @@ void MainWindow::clickIconStrip(QPoint point) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
 
-    // The edit boxes are read when they gain or lose the focus, too.
+    // The edit boxes are read when they gain or lose the focus, too, but only when the user changed the
+    // text: the program's own "%.2lf" text of a loaded value would round it.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched == boxes_[static_cast<std::size_t>(i)]) command(BoxIds[i]);
-        }
+        if (const int i = boxIndex(watched); i >= 0 && boxes_[static_cast<std::size_t>(i)]->isModified())
+            command(BoxIds[i]);
     }
 
     // The accelerator table is translated for the main window only, before menus and controls see the key.
@@ -615,6 +576,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 if (event->type() == QEvent::KeyPress) command(id);
                 return true;
             }
+        }
+        // An Alt combination is a command key, never text: one the table does not bind types nothing.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && boxIndex(watched) >= 0 &&
+            (key->modifiers() & Qt::AltModifier)) {
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

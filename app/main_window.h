@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -21,6 +22,7 @@ namespace velkora {
 
 class ColourScaleWindow;
 class FaceButton;
+class FileCommands;
 class MainClient;
 class PictureInputGuard;
 class PlotWindow;
@@ -35,6 +37,13 @@ class MainWindow final : public QMainWindow {
 
     /// \brief Runs one command by number (menu, accelerator, button or edit box); others do nothing.
     void command(int id);
+
+    /// \brief Start-up's showing: the window takes the platform's default size for a new window (two thirds
+    /// of the screen's free area, centred) and is then shown maximized, so that restoring it gives that
+    /// window rather than one as large as the screen.
+    void showMaximizedFromDefaultSize();
+    /// \brief The size of a new top-level window on a screen whose free area is `available`.
+    [[nodiscard]] static QRect DefaultGeometry(const QRect& available);
 
     /// \brief FitView(-15, -10, 15, 10) to the plot window's size now (start-up, once shown maximized).
     void fitStartView();
@@ -69,13 +78,6 @@ class MainWindow final : public QMainWindow {
     void buildClient();
     void layoutClient();
 
-    // File
-    void newFlow();
-    void openFile();
-    void saveFile();
-    void saveFileAs();
-    void offerSave();
-    void updateTitle();
     // Edit, Run
     void refresh();
     void goCommand();
@@ -109,6 +111,7 @@ class MainWindow final : public QMainWindow {
     void setChecked(int command, bool on);
     void showUniformFlowInBoxes();
     void setBoxText(QLineEdit* box, const QString& text);
+    [[nodiscard]] int boxIndex(const QObject* object) const;
 
     ShellServices& services_;
     FlowModel model_;
@@ -122,12 +125,15 @@ class MainWindow final : public QMainWindow {
     PlotWindow* plot_ = nullptr;
     ColourScaleWindow* scale_ = nullptr;
     std::array<QLineEdit*, 3> boxes_{};
+    /// The text each box held when the model last took its number (or the program last wrote it).
+    std::array<QString, 3> boxTexts_{};
     std::array<FaceButton*, 7> buttons_{};
     QLabel* kindCaption_ = nullptr;
     QLabel* flowCaption_ = nullptr;
     QLabel* modeCaption_ = nullptr;
     QLabel* positionReadout_ = nullptr;
     QHash<int, QAction*> actions_;
+    std::unique_ptr<FileCommands> files_;
     PictureInputGuard* inputGuard_ = nullptr;
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;

@@ -24,6 +24,22 @@ QPoint PixelOf(const QMouseEvent* e) {
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
+/// Message boxes that first bring the window's screen up to date, so that what was just drawn (or erased)
+/// shows before a modal box opens over it.
+class ScreenFirstMessages final : public Messages {
+  public:
+    ScreenFirstMessages(Messages& inner, QWidget& window) : inner_(inner), window_(window) {}
+    MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                       MessageButtons buttons) override {
+        window_.repaint();
+        return inner_.Show(owner, text, caption, icon, buttons);
+    }
+
+  private:
+    Messages& inner_;
+    QWidget& window_;
+};
+
 /// Copies `from` over `to` from (0, 0), staying inside both images.
 void CopyOver(QImage& to, const QImage& from) {
     QPainter p(&to);
@@ -407,9 +423,11 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void PlotWindow::finishContour() {
     if (!services_.messages) return;
+    // The rubber band's erasure must reach the screen before " Circulation = ..." opens.
+    ScreenFirstMessages messages(*services_.messages, *this);
     drawOnWindow([&](PictureContext& picture) {
         ContourToolContext ctx{picture,
-                               *services_.messages,
+                               messages,
                                shell_.tools.toolMode,
                                shell_.contourShape,
                                shell_.circulationPointCount,

@@ -116,7 +116,7 @@ bool IsWorkfile(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= WorkfileHeaderBytes && std::memcmp(bytes.data(), Magic, 7) == 0;
 }
 
-bool DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model, ViewBounds& fileBounds) {
+WorkfileRead DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model, ViewBounds& fileBounds) {
     ClearSingularities(model.table);
     ByteReader r(bytes.data() + 8);
     fileBounds.xmin = r.real();
@@ -145,15 +145,16 @@ bool DecodeWorkfile(std::span<const std::uint8_t> bytes, FlowModel& model, ViewB
         const double y = rec.real();
         const double intensity = rec.real();
         const auto kind = static_cast<std::int16_t>(rec.i16() + 300);
-        if (AppendSingularity(model.table, kind, x, y, intensity) == AppendResult::TableFull) return false;
+        if (AppendSingularity(model.table, kind, x, y, intensity) == AppendResult::TableFull)
+            return WorkfileRead::LoadedTooMany;
     }
-    return true;
+    return WorkfileRead::Loaded;
 }
 
-std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewTransform& view,
-                                int clientWidth, int clientHeight, StatusSink& status, Messages& messages) {
+WorkfileRead ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewBounds& fileBounds,
+                                StatusSink& status) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
+    if (!file) return WorkfileRead::CannotOpen;
 
     // Read the header and one record more than the table holds: enough to know whether the file overflows
     // it, without reading an arbitrarily large file.
@@ -162,31 +163,18 @@ std::int16_t ReadWorkfileBinary(const std::string& path, FlowModel& model, ViewT
     const std::size_t got = std::fread(bytes.data(), 1, Wanted, file);
     const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    if (readError) return 0;
+    if (readError) return WorkfileRead::CannotOpen;
 
     const std::span<const std::uint8_t> content(bytes.data(), got);
-    if (!IsWorkfile(content)) {
-        messages.Show(MessageOwner::MainWindow, LoadString(StringId::UnknownFileType), ProductCaption,
-                      MessageIcon::Information, MessageButtons::Ok);
-        return 0;
-    }
+    if (!IsWorkfile(content)) return WorkfileRead::NotWorkfile;
 
     status.ShowStatus(0, StringId::Working);
     status.ShowStatus(1, "Loading " + path + " ...");
-    ViewBounds fileBounds;
-    const bool overflow = !DecodeWorkfile(content, model, fileBounds);
-
+    const WorkfileRead result = DecodeWorkfile(content, model, fileBounds);
     model.currentFileName = path;
     status.ShowStatus(0, StringId::Done);
     status.ShowStatus(1, StringId::Blank);
-    FitView(view, model.bounds, clientWidth, clientHeight, fileBounds.xmin, fileBounds.ymin, fileBounds.xmax,
-            fileBounds.ymax);
-
-    if (overflow) {
-        messages.Show(MessageOwner::MainWindow, LoadString(StringId::TooManySingularities), ProductCaption,
-                      MessageIcon::Information, MessageButtons::Ok);
-    }
-    return 1;
+    return result;
 }
 
 } // namespace velkora

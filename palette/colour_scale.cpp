@@ -5,7 +5,8 @@
 namespace velkora {
 
 Font StripFont() {
-    return Font{"Arial", 14, 400, 0};
+    // A 14-pixel character cell holds a 12-pixel em of Arial, the size the main window's strip shows.
+    return Font{"Arial", 12, 400, 0};
 }
 
 std::string ColourScaleLabel(int q, const ScaleRange& range) {

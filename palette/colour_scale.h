@@ -8,7 +8,8 @@
 
 namespace velkora {
 
-/// \brief The strip's label font: 14-pixel Arial.
+/// \brief The strip's label font: the main window's strip font, Arial in a 14-pixel character cell, whose
+/// em (the height a Font asks for) is 12 pixels.
 [[nodiscard]] Font StripFont();
 
 /// \brief The label of palette entry q: q x (high - low) / 255 in "%.4lf". The low value is not added,

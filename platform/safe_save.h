@@ -7,11 +7,18 @@
 
 namespace velkora {
 
-/// \brief Writes a whole file so that a failed save never leaves the user with less than before: the
-/// bytes go to a temporary file beside the target, which replaces the target only once every byte has
-/// reached the disk. Returns true on success; false with a reason in *error (when given) on failure, and
-/// then the previous file is as it was. `started`, when given, runs once the writing has really begun
-/// (the caller's "Saving ..." status), not for a save that could not even start.
+/// \brief Writes a whole file so that a failed save never leaves the user with less than before, where the
+/// folder allows it. The file written is the final target of `path` (a symbolic link, or a chain of them,
+/// stays a link and its target gets the bytes). A target the user may not write is refused and left as it
+/// is. Where the target's folder is writable, the bytes go to a temporary file beside the target, which
+/// replaces it only once every byte has reached the disk, taking the target's permissions and owner; where
+/// it is not (or the owner could not be kept, or the file has other hard links), the target is written in
+/// place, created or truncated, and any failure is reported.
+///
+/// Returns true on success; false with a reason in *error (when given). A target that cannot be created or
+/// opened for writing gives "Cannot create <path> ..." followed by the system's reason on a second line.
+/// `started`, when given, runs once the writing has really begun (the caller's "Saving ..." status), not
+/// for a save that could not even start.
 [[nodiscard]] bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                                    std::string* error = nullptr, const std::function<void()>& started = {});
 

@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
-#include "model/workfile.h"
 #include "platform/messages.h"
-#include "platform/string_table.h"
+#include "view/open_flow.h"
 
 namespace velkora::cli {
 
@@ -19,9 +18,15 @@ MessageResult StderrMessages::Show(MessageOwner, std::string_view text, std::str
 int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth, int clientHeight) {
     StderrMessages messages;
     NullStatusSink status;
-    if (ReadWorkfileBinary(path, flow.model, flow.view, clientWidth, clientHeight, status, messages) == 1)
+    switch (OpenFlow(path, flow.model, flow.view, clientWidth, clientHeight, status, messages)) {
+    case WorkfileRead::Loaded:
+    case WorkfileRead::LoadedTooMany:
         return ExitOk;
-    if (messages.first == LoadString(StringId::UnknownFileType)) return ExitNotWorkfile;
+    case WorkfileRead::NotWorkfile:
+        return ExitNotWorkfile;
+    case WorkfileRead::CannotOpen:
+        break;
+    }
     std::fprintf(stderr, "Cannot open %s\n", path.c_str());
     return ExitCannotOpen;
 }

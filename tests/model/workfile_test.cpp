@@ -13,6 +13,7 @@
 #include "model/workfile.h"
 #include "support/fuzzy.h"
 #include "support/recording_services.h"
+#include "view/open_flow.h"
 
 using namespace velkora;
 using velkora::test::RecordingMessages;
@@ -43,8 +44,9 @@ class WorkfileTest : public ::testing::Test {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    // Opening as the window and the command line do: read, refit the view, tell the user.
     std::int16_t Read(const std::string& path, FlowModel& m) {
-        return ReadWorkfileBinary(path, m, view_, 900, 600, status_, messages_);
+        return WorkfileLoaded(OpenFlow(path, m, view_, 900, 600, status_, messages_)) ? 1 : 0;
     }
 
     fs::path dir_;
@@ -255,6 +257,55 @@ TEST_F(WorkfileTest, MoreRecordsThanTheTableHoldsLoadTheFirst160) {
     ASSERT_EQ(WriteWorkfileBinary(exact, big, status_), 1);
     ASSERT_EQ(Read(exact, m), 1);
     EXPECT_EQ(m.table.count, 160);
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+// The reader itself only says what happened: no message box, no view; the bounds come back for the caller.
+TEST_F(WorkfileTest, ReadingSaysWhatHappenedWithoutAWord) {
+    FlowModel big;
+    for (int i = 0; i <= SingularityCapacity; ++i)
+        (void)AppendSingularity(big.table, Source, i, 0, 1);
+    auto overfull = EncodeWorkfile(big);
+    const std::vector<std::uint8_t> record(overfull.end() - 26, overfull.end());
+    overfull.insert(overfull.end(), record.begin(), record.end());
+    auto wrongMagic = EncodeWorkfile(ThreeRecordFlow());
+    wrongMagic[0] = 'X';
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        WorkfileRead result;
+        int count;
+    } cases[] = {
+        {"three records", EncodeWorkfile(ThreeRecordFlow()), WorkfileRead::Loaded, 3},
+        {"exactly 160 records", EncodeWorkfile(big), WorkfileRead::Loaded, 160},
+        {"more records than fit", overfull, WorkfileRead::LoadedTooMany, 160},
+        {"wrong magic", wrongMagic, WorkfileRead::NotWorkfile, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("case.xyb");
+        WriteBytes(path, c.bytes);
+        FlowModel m;
+        ASSERT_EQ(AppendSingularity(m.table, Vortex, 1, 2, 3), AppendResult::Appended);
+        ViewBounds fileBounds{1, 2, 3, 4};
+        EXPECT_EQ(ReadWorkfileBinary(path, m, fileBounds, status_), c.result);
+        EXPECT_EQ(m.table.count, c.count);
+        if (WorkfileLoaded(c.result)) {
+            EXPECT_EQ(m.currentFileName, path);
+            EXPECT_EQ(fileBounds.xmin, RealAt(c.bytes, 8));
+            EXPECT_EQ(fileBounds.ymax, RealAt(c.bytes, 32));
+            // The decoder alone gives the same answer.
+            FlowModel decoded;
+            ViewBounds decodedBounds;
+            EXPECT_EQ(DecodeWorkfile(c.bytes, decoded, decodedBounds), c.result);
+        } else {
+            EXPECT_EQ(m.currentFileName, "untitled");
+            EXPECT_EQ(fileBounds.xmin, 1.0);
+        }
+    }
+    FlowModel m;
+    ViewBounds fileBounds;
+    EXPECT_EQ(ReadWorkfileBinary(Path("missing.xyb"), m, fileBounds, status_), WorkfileRead::CannotOpen);
     EXPECT_TRUE(messages_.boxes.empty());
 }
 

@@ -2,13 +2,20 @@
 // file commands, checked against the model and what the window shows.
 
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 #include <cmath>
 
 #include "app/colour_scale_window.h"
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
+#include "app/main_client.h"
 #include "model/workfile.h"
+#include "palette/colour_scale.h"
 #include "platform/string_table.h"
 #include "shell_fixture.h"
 
@@ -52,6 +59,17 @@ class MainWindowTest : public QObject {
     void openReadsAFileAndShowsItsUniformFlow();
     void closingWithAModifiedFlowOffersToSave();
     void resizingMovesWindowsButKeepsTheScales();
+    void nonFiniteNumbersAreRefused_data();
+    void nonFiniteNumbersAreRefused();
+    void focusDoesNotRoundALoadedValue();
+    void openAsksTheSaveQuestionFirst();
+    void overlongPathsFromTheFileDialogsAreRefused();
+    void tabCyclesAmongTheThreeBoxes();
+    void altCombinationsNeverTypeIntoABox_data();
+    void altCombinationsNeverTypeIntoABox();
+    void restoringTheMaximizedWindowGivesTheDefaultSize();
+    void colourScaleLabelsUseTheStripFont();
+    void fileDialogsShowTheSizeAndDateColumns();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -427,6 +445,266 @@ void MainWindowTest::resizingMovesWindowsButKeepsTheScales() {
     // The images follow the window's size.
     s.plot()->flushRepaint();
     QCOMPARE(s.plot()->visibleImage().size(), s.plot()->size());
+}
+
+void MainWindowTest::nonFiniteNumbersAreRefused_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("speed 1e999") << 1005 << "1e999"
+                                 << "1e99";
+    QTest::newRow("speed -1e999") << 1005 << "-1e999"
+                                  << "-1e99";
+    QTest::newRow("intensity 1e999") << 1003 << "1e999"
+                                     << "1e99";
+    QTest::newRow("angle 9e999") << 1004 << "9e999"
+                                 << "9e99";
+}
+
+void MainWindowTest::nonFiniteNumbersAreRefused() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    Shell s;
+    QLineEdit* edit = s.window->editBox(box);
+    edit->setFocus();
+    edit->selectAll();
+    // Typed key by key: the last key makes the number overflow to infinity.
+    QTest::keyClicks(edit, typed);
+    const double value = EditBoxNumber(kept.toStdString());
+    const double expected = box == 1004 ? DegreesToRadians(value) : value;
+    const double actual = box == 1003   ? s.model().currentIntensity
+                          : box == 1004 ? s.model().uniform.angle
+                                        : s.model().uniform.speed;
+    QVERIFY(std::isfinite(actual));
+    QCOMPARE(actual, expected);
+    QCOMPARE(edit->text(), kept);
+    // Losing the focus does not bring the refused text back.
+    s.window->editBox(box == 1003 ? 1004 : 1003)->setFocus();
+    QCOMPARE(edit->text(), kept);
+}
+
+void MainWindowTest::focusDoesNotRoundALoadedValue() {
+    Shell s;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("flow.xyb").toStdString();
+    FlowModel saved;
+    saved.uniform = {1.234, 0.2154};
+    NullStatusSink quiet;
+    QCOMPARE(int(WriteWorkfileBinary(path, saved, quiet)), 1);
+    s.window->activateWindow();
+    s.window->openWorkfile(path);
+    QCOMPARE(s.window->editBox(1005)->text(), QString("1.23"));
+    QCOMPARE(s.window->editBox(1004)->text(), QString("12.34"));
+    // Visiting every box with the focus and leaving again changes nothing.
+    for (int box : {1005, 1004, 1003, 1005})
+        s.window->editBox(box)->setFocus();
+    QTest::keyClick(s.window->editBox(1005), Qt::Key_Tab);
+    QCOMPARE(s.model().uniform.speed, 1.234);
+    QCOMPARE(s.model().uniform.angle, 0.2154);
+    QCOMPARE(s.model().currentIntensity, -1.0);
+    // A change by the user is still read at once.
+    QTest::keyClick(s.window->editBox(1005), Qt::Key_End);
+    QTest::keyClick(s.window->editBox(1005), Qt::Key_5);
+    QCOMPARE(s.model().uniform.speed, 1.235);
+}
+
+void MainWindowTest::openAsksTheSaveQuestionFirst() {
+    Shell s;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("other.xyb").toStdString();
+    FlowModel other;
+    other.uniform = {3.0, 0.0};
+    NullStatusSink quiet;
+    QCOMPARE(int(WriteWorkfileBinary(path, other, quiet)), 1);
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    s.model().flowModified = 1;
+    s.window->command(401);
+    QVERIFY(s.finishPicture());
+
+    // Cancel: no dialog, no load, the picture stays.
+    s.files.next = path;
+    s.messages.answer = MessageResult::Cancel;
+    s.window->command(102);
+    QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+    QCOMPARE(s.lastBoxText(), std::string("\"untitled\" has been changed. Save file before closing ?"));
+    QVERIFY(s.messages.boxes[0].buttons == MessageButtons::YesNoCancel);
+    QVERIFY(s.files.titles.isEmpty());
+    QCOMPARE(int(s.model().table.count), 1);
+    QCOMPARE(int(s.model().flowModified), 1);
+    QVERIFY(s.plot()->retainedValid());
+    QCOMPARE(s.window->windowTitle(), QString("Velkora - [untitled]"));
+
+    // New and Reset Data treat Cancel alike.
+    s.window->command(405);
+    QCOMPARE(int(s.model().table.count), 1);
+
+    // No: the dialog comes and the other file replaces the flow.
+    s.messages.answer = MessageResult::No;
+    s.messages.boxes.clear();
+    s.window->command(601);
+    QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+    QCOMPARE(s.files.titles, QStringList({"Open File..."}));
+    QCOMPARE(int(s.model().table.count), 0);
+    QCOMPARE(s.model().uniform.speed, 3.0);
+
+    // An unmodified flow is replaced without a question.
+    s.messages.boxes.clear();
+    s.files.next = path;
+    s.window->command(102);
+    QVERIFY(s.messages.boxes.empty());
+    QCOMPARE(s.files.titles.size(), 2);
+}
+
+void MainWindowTest::overlongPathsFromTheFileDialogsAreRefused() {
+    Shell s;
+    QTemporaryDir dir;
+    // A real, writable path of 256 characters: only the limit refuses it.
+    const QString base = dir.path() + "/";
+    const QString name = QString(256 - base.size() - 4, 'a') + ".xyb";
+    const std::string path = (base + name).toStdString();
+    QCOMPARE(path.size(), std::size_t(256));
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    for (int command : {104, 102}) {
+        s.messages.boxes.clear();
+        s.files.next = path;
+        s.window->command(command);
+        QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+        QVERIFY2(s.lastBoxText().find("255 characters") != std::string::npos, s.lastBoxText().c_str());
+        QVERIFY(s.messages.boxes[0].icon == MessageIcon::Stop);
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        QCOMPARE(s.window->windowTitle(), QString("Velkora - [untitled]"));
+        QCOMPARE(int(s.model().table.count), 1);
+    }
+    // 255 characters are taken.
+    const std::string fits = path.substr(0, path.size() - 5) + ".xyb";
+    s.messages.boxes.clear();
+    s.files.next = fits;
+    s.window->command(104);
+    QVERIFY(s.messages.boxes.empty());
+    QVERIFY(QFile::exists(QString::fromStdString(fits)));
+}
+
+void MainWindowTest::tabCyclesAmongTheThreeBoxes() {
+    Shell s;
+    s.window->activateWindow();
+    s.window->editBox(1003)->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"box1004", "box1005", "box1003", "box1004", "box1005", "box1003"}));
+    visited.clear();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"box1005", "box1004", "box1003"}));
+    // Space after Tab types into a box; no command button runs.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(s.dialogRuns.empty());
+    QVERIFY(s.files.titles.isEmpty());
+}
+
+void MainWindowTest::altCombinationsNeverTypeIntoABox_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+X") << int(Qt::Key_X);
+    QTest::newRow("Alt+J") << int(Qt::Key_J);
+    QTest::newRow("Alt+K") << int(Qt::Key_K);
+}
+
+void MainWindowTest::altCombinationsNeverTypeIntoABox() {
+    QFETCH(int, key);
+    Shell s;
+    s.window->activateWindow();
+    QLineEdit* speed = s.window->editBox(1005);
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, "2.5");
+    // The whole number selected, as Alt+I leaves it: the letter must not replace it.
+    speed->selectAll();
+    QTest::keyClick(speed, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(speed->text(), QString("2.5"));
+    QCOMPARE(s.model().uniform.speed, 2.5);
+    QVERIFY(s.messages.boxes.empty());
+}
+
+void MainWindowTest::restoringTheMaximizedWindowGivesTheDefaultSize() {
+    RecordingMessages messages;
+    ShellServices services;
+    services.messages = &messages;
+    MainWindow window(services);
+    window.showMaximizedFromDefaultSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QTRY_VERIFY(window.isMaximized());
+    QTRY_COMPARE(window.frameGeometry().size(), available.size());
+    const QRect normal = MainWindow::DefaultGeometry(available);
+    QVERIFY(normal.width() < available.width() && normal.height() < available.height());
+    QVERIFY(available.contains(normal));
+    window.showNormal();
+    QTRY_COMPARE(window.geometry(), normal);
+}
+
+void MainWindowTest::colourScaleLabelsUseTheStripFont() {
+    // The scale's labels and the strip's captions read as the same font.
+    const QFont strip = StripWidgetFont();
+    QCOMPARE(StripFont().pixelHeight, strip.pixelSize());
+    QCOMPARE(QString::fromStdString(StripFont().face), strip.family());
+    QCOMPARE(StripFont().weight, int(strip.weight()));
+}
+
+void MainWindowTest::fileDialogsShowTheSizeAndDateColumns() {
+    Shell s;
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a-flow-with-a-long-name.xyb"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(136, 'x'));
+    f.close();
+    QtFileChooser chooser;
+    for (bool save : {false, true}) {
+        QStringList cut;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            auto* tree = dialog->findChild<QTreeView*>();
+            // The folder is listed in the background: wait for the file to appear.
+            const auto listed = [tree] {
+                return tree && tree->isVisible() && tree->model() &&
+                       tree->model()->rowCount(tree->rootIndex()) > 0;
+            };
+            if (QTest::qWaitFor(listed, 5000)) {
+                // The size, type and date columns show their whole text: each is at least as wide as its
+                // cells and title need, and ends inside the view.
+                QHeaderView* header = tree->header();
+                const QModelIndex root = tree->rootIndex();
+                for (int c = 1; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c)) continue;
+                    int need = header->sectionSizeHint(c);
+                    for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                        need =
+                            std::max(need, tree->sizeHintForIndex(tree->model()->index(r, c, root)).width());
+                    const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+                    if (header->sectionSize(c) < need || right > tree->viewport()->width())
+                        cut << tree->model()->headerData(c, Qt::Horizontal).toString();
+                }
+            } else {
+                cut << QString("no detail view with the file (view mode %1)").arg(int(dialog->viewMode()));
+            }
+            dialog->reject();
+        });
+        std::string path = "*.xyb";
+        const bool chosen =
+            save ? chooser.AskSaveFileName(s.window.get(), "Save", "Velkora File", "*.xyb", dir.path(), path)
+                 : chooser.AskOpenFileName(s.window.get(), "Open", "Velkora File", "*.xyb", dir.path(), path);
+        QVERIFY(!chosen);
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -69,6 +69,7 @@ class PlotWindowTest : public QObject {
     void emissionOnAnEmptyFlowIsRefused();
     void copyPutsThePictureOnTheClipboard();
     void circulationAndGraphDrags();
+    void circulationErasesTheContourOnScreenBeforeItsBox();
     void closingTheProgramDuringAGoStopsIt();
     void colourMapHandsItsRangeToTheScale();
 };
@@ -465,6 +466,58 @@ void PlotWindowTest::circulationAndGraphDrags() {
     QTest::mouseMove(s.plot(), s.pixelOf(10.0, -4.0));
     QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(10.0, -4.0));
     QVERIFY(CountInk(s.plot()->visibleImage()) > before + 200);
+}
+
+namespace {
+
+/// Grabs the plot window as the screen shows it when a message box opens, then answers as recorded.
+class ScreenGrabbingMessages final : public Messages {
+  public:
+    ScreenGrabbingMessages(RecordingMessages& inner, const Shell& shell) : inner_(inner), shell_(shell) {}
+    MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                       MessageButtons buttons) override {
+        const QRect plot(shell_.plot()->mapTo(shell_.window.get(), QPoint(0, 0)), shell_.plot()->size());
+        screens.push_back(
+            shell_.window->screen()
+                ->grabWindow(shell_.window->winId(), plot.x(), plot.y(), plot.width(), plot.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32));
+        return inner_.Show(owner, text, caption, icon, buttons);
+    }
+    std::vector<QImage> screens;
+
+  private:
+    RecordingMessages& inner_;
+    const Shell& shell_;
+};
+
+} // namespace
+
+void PlotWindowTest::circulationErasesTheContourOnScreenBeforeItsBox() {
+    for (int shape : {801, 802}) {
+        Shell s;
+        ScreenGrabbingMessages grabbing(s.messages, s);
+        s.services.messages = &grabbing;
+        (void)AppendSingularity(s.model().table, Vortex, 0.5, 0.5, 2.0);
+        s.plot()->invalidate(true);
+        s.plot()->flushRepaint();
+        s.window->command(516);
+        s.window->command(shape);
+        QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-3.0, 3.0));
+        QTest::mouseMove(s.plot(), s.pixelOf(4.0, -2.0));
+        // The dotted contour is on the screen while the button is held.
+        s.plot()->repaint();
+        const QImage clean = AxesAndSymbols(s);
+        QVERIFY(s.plot()->visibleImage() != clean);
+        QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(4.0, -2.0));
+        QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(s.messages.boxes[0].text).startsWith(" Circulation = "));
+        QCOMPARE(grabbing.screens.size(), std::size_t(1));
+        QCOMPARE(grabbing.screens[0].size(), clean.size());
+        QVERIFY2(grabbing.screens[0] == clean,
+                 shape == 801 ? "rectangle still shown" : "ellipse still shown");
+        s.services.messages = &s.messages;
+    }
 }
 
 void PlotWindowTest::closingTheProgramDuringAGoStopsIt() {

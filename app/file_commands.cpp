@@ -1,0 +1,114 @@
+#include "app/file_commands.h"
+
+#include <QWidget>
+
+#include "app/plot_window.h"
+#include "app/shell_paths.h"
+#include "model/workfile.h"
+#include "platform/string_table.h"
+#include "view/open_flow.h"
+
+namespace velkora {
+
+namespace {
+
+QString FromView(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QString WorkfileDescription = QStringLiteral("Velkora File");
+const QString WorkfilePattern = QStringLiteral("*.xyb");
+
+} // namespace
+
+FileCommands::FileCommands(QWidget& window, FlowModel& model, ViewTransform& view, ShellState& shell,
+                           StatusSink& status, ShellServices& services, PlotWindow& plot,
+                           std::function<void()> showUniformFlow)
+    : window_(window), model_(model), view_(view), shell_(shell), status_(status), services_(services),
+      plot_(plot), showUniformFlow_(std::move(showUniformFlow)) {}
+
+void FileCommands::updateTitle() {
+    window_.setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
+}
+
+void FileCommands::newFlow() {
+    if (!offerSave()) return;
+    ClearSingularities(model_.table);
+    plot_.refreshPlot();
+    model_.flowModified = 0;
+    model_.currentFileName = std::string(LoadString(StringId::Untitled));
+    updateTitle();
+}
+
+void FileCommands::open() {
+    // The question comes first, so that a loaded file never replaces unsaved work unasked.
+    if (!offerSave()) return;
+    shell_.fileDialogDir = WorkfileDirectory().toStdString();
+    shell_.fileDialogPath = "*.xyb";
+    if (!AskFileName(services_, FileDialogKind::Open, &window_, QStringLiteral("Open File..."),
+                     WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),
+                     shell_.fileDialogPath)) {
+        return;
+    }
+    openWorkfile(shell_.fileDialogPath);
+}
+
+void FileCommands::openWorkfile(const std::string& path) {
+    if (WorkfileLoaded(
+            OpenFlow(path, model_, view_, plot_.width(), plot_.height(), status_, *services_.messages))) {
+        model_.flowModified = 0;
+        updateTitle();
+        if (showUniformFlow_) showUniformFlow_();
+    }
+    plot_.refreshPlot();
+}
+
+bool FileCommands::write(const std::string& path) {
+    std::string error;
+    if (WriteWorkfileBinary(path, model_, status_, &error) == 1) return true;
+    // A save that did not reach the disk must not pass for one that did.
+    services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
+                             ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
+    return false;
+}
+
+bool FileCommands::save() {
+    // A flow never loaded or saved has no file yet: ask for one as Save As does.
+    if (model_.currentFileName == LoadString(StringId::Untitled)) return saveAs();
+    if (!write(model_.currentFileName)) return false;
+    model_.flowModified = 0;
+    return true;
+}
+
+bool FileCommands::saveAs() {
+    shell_.fileDialogDir = WorkfileDirectory().toStdString();
+    shell_.fileDialogPath = "*.xyb";
+    if (!AskFileName(services_, FileDialogKind::Save, &window_, FromView(LoadString(StringId::SaveFileAs)),
+                     WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),
+                     shell_.fileDialogPath)) {
+        return false;
+    }
+    if (!write(shell_.fileDialogPath)) return false;
+    model_.currentFileName = shell_.fileDialogPath;
+    model_.flowModified = 0;
+    updateTitle();
+    return true;
+}
+
+bool FileCommands::offerSave() {
+    if (!model_.flowModified) return true;
+    const std::string text =
+        QString::asprintf(LoadString(StringId::FileChanged).data(), model_.currentFileName.c_str())
+            .toStdString();
+    switch (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
+                                     MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes:
+        return save();
+    case MessageResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace velkora
