@@ -156,11 +156,16 @@ void PaletteEditor::command(int id) {
         // The palette keeps every change: there is no copy to go back to.
         done(1);
         break;
-    case Save:
-        savePalette();
+    case Save: {
+        // Saving shows the saved path but does not rename the palette: Default names the loaded file.
+        std::string path;
+        if (SavePaletteFile(this, state_, services_, path) == 1) showPath(path);
         break;
+    }
     case Load:
-        loadPalette();
+        if (LoadPaletteFile(this, state_, services_) == 1) showPath(state_.currentPaletteName);
+        // Whatever happened: a short file has already changed part of the palette.
+        grid_->update();
         break;
     case SetFirst:
         setMarker(marks_.firstIndex);
@@ -202,36 +207,9 @@ void PaletteEditor::setMarker(std::int16_t& marker) {
     grid_->repaintCell(marker);
 }
 
-std::string PaletteEditor::paletteFolder() const {
-    return ReadSettingsValue(services_.settingsFile, "PALETTE", "originalDir", services_.defaultPaletteDir);
-}
-
-void PaletteEditor::savePalette() {
-    std::string path = "*.pal";
-    if (!services_.files || !services_.messages ||
-        !services_.files->AskSaveFileName(this, QStringLiteral("Save Palette"),
-                                          QStringLiteral("Palette file"), QStringLiteral("*.pal"),
-                                          FromStd(paletteFolder()), path)) {
-        return;
-    }
-    // Saving shows the saved path but does not rename the palette: Default still names the loaded file.
-    if (SavePaletteToPath(state_, path, *services_.messages, MessageOwner::FocusWindow) == 1) {
-        pathText_->setText(FromStd(path));
-        pathText_->setToolTip(pathText_->text());
-    }
-}
-
-void PaletteEditor::loadPalette() {
-    std::string path = "*.pal";
-    if (services_.files && services_.messages &&
-        services_.files->AskOpenFileName(this, QStringLiteral("Load Palette"), QStringLiteral("Palette file"),
-                                         QStringLiteral("*.pal"), FromStd(paletteFolder()), path) &&
-        LoadPaletteFromPath(state_, path, *services_.messages, MessageOwner::FocusWindow) == 1) {
-        pathText_->setText(FromStd(state_.currentPaletteName));
-        pathText_->setToolTip(pathText_->text());
-    }
-    // Whatever happened: a short file has already changed part of the palette.
-    grid_->update();
+void PaletteEditor::showPath(const std::string& path) {
+    pathText_->setText(FromStd(path));
+    pathText_->setToolTip(pathText_->text());
 }
 
 void PaletteEditor::writeDefault() {
@@ -244,6 +222,41 @@ void PaletteEditor::writeDefault() {
         (void)services_.messages->Show(MessageOwner::FocusWindow, text, ProductCaption, MessageIcon::Stop,
                                        MessageButtons::Ok);
     }
+}
+
+namespace {
+
+/// The folder the palette file dialogs start in.
+QString PaletteFolder(const PaletteEditorServices& services) {
+    return FromStd(
+        ReadSettingsValue(services.settingsFile, "PALETTE", "originalDir", services.defaultPaletteDir));
+}
+
+} // namespace
+
+int SavePaletteFile(QWidget* dialog, const PaletteState& state, const PaletteEditorServices& services,
+                    std::string& path) {
+    std::string chosen = "*.pal";
+    if (!services.files || !services.messages ||
+        !services.files->AskSaveFileName(dialog, QStringLiteral("Save Palette"),
+                                         QStringLiteral("Palette file"), QStringLiteral("*.pal"),
+                                         PaletteFolder(services), chosen)) {
+        return 0;
+    }
+    if (SavePaletteToPath(state, chosen, *services.messages, MessageOwner::FocusWindow) != 1) return 0;
+    path = chosen;
+    return 1;
+}
+
+int LoadPaletteFile(QWidget* dialog, PaletteState& state, const PaletteEditorServices& services) {
+    std::string chosen = "*.pal";
+    if (!services.files || !services.messages ||
+        !services.files->AskOpenFileName(dialog, QStringLiteral("Load Palette"),
+                                         QStringLiteral("Palette file"), QStringLiteral("*.pal"),
+                                         PaletteFolder(services), chosen)) {
+        return 0;
+    }
+    return LoadPaletteFromPath(state, chosen, *services.messages, MessageOwner::FocusWindow);
 }
 
 int RunPaletteEditor(QWidget* owner, PaletteState& state, PaletteMarks& marks,

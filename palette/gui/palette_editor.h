@@ -89,11 +89,9 @@ class PaletteEditor final : public QDialog {
 
   private:
     void pickCellColor(QWidget* owner);
-    void savePalette();
-    void loadPalette();
+    void showPath(const std::string& path);
     void setMarker(std::int16_t& marker);
     void writeDefault();
-    [[nodiscard]] std::string paletteFolder() const;
 
     PaletteState& state_;
     PaletteMarks& marks_;
@@ -102,6 +100,18 @@ class PaletteEditor final : public QDialog {
     QLabel* pathText_ = nullptr;
     std::array<QPushButton*, 10> buttons_{};
 };
+
+/// \brief Save: the file dialog "Save Palette" (filter "Palette file", "*.pal") over `dialog`, starting in
+/// `originalDir` of section `PALETTE`, then the whole-file save of the palette. 1 with the saved path in
+/// `path`; 0 when cancelled or after the error box (the file on disk is then as it was).
+[[nodiscard]] int SavePaletteFile(QWidget* dialog, const PaletteState& state,
+                                  const PaletteEditorServices& services, std::string& path);
+
+/// \brief Load: the file dialog "Load Palette" over `dialog`, then the file into the palette. 1 when a
+/// whole palette was read (it becomes `CurrentPaletteName`); 0 when cancelled or after the error box, a
+/// short file's bytes staying in the palette.
+[[nodiscard]] int LoadPaletteFile(QWidget* dialog, PaletteState& state,
+                                  const PaletteEditorServices& services);
 
 /// \brief Runs the palette editor modally over `owner` on the program's palette and marks; returns 1, the
 /// value it ends with after "&Ok" and "&cancel" alike.
