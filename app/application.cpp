@@ -8,6 +8,7 @@
 #include "app/about_box.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
 #include "platform/qt/message_box_messages.h"
@@ -36,6 +37,8 @@ int RunApplication(int argc, char** argv) {
         });
         return RunAboutBox(owner);
     };
+
+    services.dialogs.palette = PaletteEditorSlot(services);
 
     MainWindow window(services);
     messages.setMainWindow(&window);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/safe_save.h"
 #include "platform/settings_file.h"
 
 namespace velkora {
@@ -69,15 +70,15 @@ PaletteFileStatus ReadPaletteFile(const fs::path& path, ColorPalette& palette) {
     return ReadInto(f.get(), palette);
 }
 
-PaletteFileStatus WritePaletteFile(const fs::path& path, const ColorPalette& palette) {
-    const File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return PaletteFileStatus::OpenFailed;
+PaletteFileStatus WritePaletteFile(const fs::path& path, const ColorPalette& palette, std::string* error) {
     std::array<std::uint8_t, PaletteFileBytes> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(palette.entries[i / 4] >> (static_cast<unsigned>(i % 4) * 8));
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), f.get());
-    const bool flushed = std::fflush(f.get()) == 0;
-    return written == bytes.size() && flushed ? PaletteFileStatus::Ok : PaletteFileStatus::WriteFailed;
+    // A palette is replaced whole or not at all: a save that fails half-way must not cost the user the
+    // palette that was on disk before.
+    bool started = false;
+    if (WriteFileSafely(path.string(), bytes, error, [&] { started = true; })) return PaletteFileStatus::Ok;
+    return started ? PaletteFileStatus::WriteFailed : PaletteFileStatus::OpenFailed;
 }
 
 fs::path ResolvePaletteFileName(const fs::path& path) {

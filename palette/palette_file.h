@@ -22,15 +22,18 @@ enum class PaletteFileStatus {
     Ok,         ///< 1024 bytes read (a longer file's rest is ignored) or written
     OpenFailed, ///< the file could not be opened or created; nothing changed
     Short,      ///< fewer than 1024 bytes: the bytes read are in the palette, the entries behind them kept
-    WriteFailed ///< fewer than 1024 bytes written; the partly written file stays on disk
+    WriteFailed ///< the bytes did not all reach the disk; the file that was there before is unchanged
 };
 
 /// \brief Reads the first 1024 bytes of a palette file straight into the palette, byte for byte.
 [[nodiscard]] PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorPalette& palette);
 
-/// \brief Creates (or truncates) the file and writes the 256 records, exactly 1024 bytes.
+/// \brief Writes the 256 records, exactly 1024 bytes, as a new file that replaces the old one only once
+/// every byte is on disk (WriteFileSafely): a failed save leaves an existing file as it was. OpenFailed
+/// when the file could not even be started, WriteFailed when writing or replacing failed; the reason is
+/// put into *error when given.
 [[nodiscard]] PaletteFileStatus WritePaletteFile(const std::filesystem::path& path,
-                                                 const ColorPalette& palette);
+                                                 const ColorPalette& palette, std::string* error = nullptr);
 
 /// \brief The palette file to open for a path read from the settings: the path itself when it exists,
 /// otherwise a file in the same folder whose name differs only in letter case ("SYSTEM.PAL" finds
@@ -61,7 +64,8 @@ void LoadDefaultPalette(PaletteState& state, const std::filesystem::path& settin
                                       Messages& messages, MessageOwner owner);
 
 /// \brief The file part of Save, after the file dialog: 1 on success, 0 after "Error opening File..." or
-/// "Error writing 256 Entries in the Palette...". Saving never changes `CurrentPaletteName`.
+/// "Error writing 256 Entries in the Palette..."; a failed save leaves the file on disk as it was.
+/// Saving never changes `CurrentPaletteName`.
 [[nodiscard]] int SavePaletteToPath(const PaletteState& state, const std::filesystem::path& path,
                                     Messages& messages, MessageOwner owner);
 

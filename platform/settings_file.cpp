@@ -80,6 +80,9 @@ std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_v
 }
 
 std::optional<std::string> ReadWhole(const fs::path& file) {
+    // A folder opens as a stream on this system, and reading it throws: it is no settings file.
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -1,7 +1,9 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -182,4 +184,41 @@ TEST_F(PaletteFileTest, DefaultPaletteFromTheDataFolderMatchesNamesRegardlessOfC
     EXPECT_EQ(s.currentPaletteName, Path("data/PAL/System.pal").string());
     EXPECT_EQ(ResolvePaletteFileName(Path("data/PAL/system.PAL")), Path("data/PAL/System.pal"));
     EXPECT_EQ(ResolvePaletteFileName(Path("data/PAL/other.pal")), Path("data/PAL/other.pal"));
+}
+
+TEST_F(PaletteFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
+    WritePattern(Path("keep.pal"), 1024);
+    const std::vector<char> before = Bytes(Path("keep.pal"));
+    PaletteState s;
+    for (int i = 0; i < PaletteSize; ++i)
+        s.colors[i] = MakeColorRef(i, i, i);
+
+    // A file-size limit below 1024 bytes makes the write itself fail once the save has begun, even for a
+    // user whom no permission stops.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    RecordingMessages messages;
+    const int saved = SavePaletteToPath(s, Path("keep.pal"), messages, MessageOwner::FocusWindow);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Error writing 256 Entries in the Palette...");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(Bytes(Path("keep.pal")), before) << "the old palette is byte for byte as it was";
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 1) << "no half-written file is left beside it";
+
+    // The same save without the limit replaces the file.
+    ASSERT_EQ(SavePaletteToPath(s, Path("keep.pal"), messages, MessageOwner::FocusWindow), 1);
+    PaletteState back;
+    ASSERT_EQ(LoadPaletteFromPath(back, Path("keep.pal"), messages, MessageOwner::FocusWindow), 1);
+    EXPECT_EQ(back.colors, s.colors);
 }

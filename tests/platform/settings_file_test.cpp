@@ -99,6 +99,13 @@ TEST_F(SettingsFileTest, AddsMissingKeysAndSectionsAndCreatesTheFile) {
     EXPECT_EQ(ReadSettingsValue(file_, "PALETTE", "defaultPal", ""), "/p/a.pal");
 }
 
+TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsNoSettingsFile) {
+    fs::create_directories(file_);
+    EXPECT_EQ(ReadSettingsValue(file_, "PALETTE", "defaultPal", "dflt"), "dflt");
+    EXPECT_FALSE(WriteSettingsValue(file_, "PALETTE", "defaultPal", "/x.pal"));
+    EXPECT_TRUE(fs::is_directory(file_));
+}
+
 TEST(SettingsFileLocation, FollowsTheEnvironment) {
     struct Case {
         std::map<std::string, std::string> env;
