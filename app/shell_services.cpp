@@ -37,26 +37,32 @@ bool Ask(bool save, QWidget* owner, const QString& title, const QString& descrip
 
 } // namespace
 
-bool AskFileName(ShellServices& services, FileDialogKind kind, QWidget* owner, const QString& title,
-                 const QString& description, const QString& pattern, const QString& dir, std::string& path) {
-    if (!services.files) return false;
+bool AskFileName(FileChooser* files, Messages* messages, MessageOwner messageOwner, FileDialogKind kind,
+                 QWidget* owner, const QString& title, const QString& description, const QString& pattern,
+                 const QString& dir, std::string& path) {
+    if (!files) return false;
     std::string chosen = path;
     const bool ok = kind == FileDialogKind::Open
-                        ? services.files->AskOpenFileName(owner, title, description, pattern, dir, chosen)
-                        : services.files->AskSaveFileName(owner, title, description, pattern, dir, chosen);
+                        ? files->AskOpenFileName(owner, title, description, pattern, dir, chosen)
+                        : files->AskSaveFileName(owner, title, description, pattern, dir, chosen);
     if (!ok) return false;
     if (chosen.size() > MaxFilePathLength) {
         // Refused aloud: a path cut short would name another file.
-        if (services.messages) {
+        if (messages) {
             const std::string text = "The path of the chosen file is longer than " +
                                      std::to_string(MaxFilePathLength) + " characters:\n" + chosen;
-            services.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Stop,
-                                    MessageButtons::Ok);
+            messages->Show(messageOwner, text, ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
         }
         return false;
     }
     path = std::move(chosen);
     return true;
+}
+
+bool AskFileName(ShellServices& services, FileDialogKind kind, QWidget* owner, const QString& title,
+                 const QString& description, const QString& pattern, const QString& dir, std::string& path) {
+    return AskFileName(services.files, services.messages, MessageOwner::MainWindow, kind, owner, title,
+                       description, pattern, dir, path);
 }
 
 bool QtFileChooser::AskOpenFileName(QWidget* owner, const QString& title, const QString& description,

@@ -60,6 +60,11 @@ enum class FileDialogKind { Open, Save };
 /// \brief Runs the file-open or file-save dialog of `services` and refuses a chosen path longer than
 /// MaxFilePathLength with an error box that names the limit, as if the dialog had been cancelled. True with
 /// the chosen path in `path`; otherwise `path` is as it came in.
+[[nodiscard]] bool AskFileName(FileChooser* files, Messages* messages, MessageOwner messageOwner,
+                               FileDialogKind kind, QWidget* owner, const QString& title,
+                               const QString& description, const QString& pattern, const QString& dir,
+                               std::string& path);
+/// \brief AskFileName with the shell's file dialogs, its messages owned by the main window.
 [[nodiscard]] bool AskFileName(ShellServices& services, FileDialogKind kind, QWidget* owner,
                                const QString& title, const QString& description, const QString& pattern,
                                const QString& dir, std::string& path);

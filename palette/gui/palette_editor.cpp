@@ -237,10 +237,10 @@ QString PaletteFolder(const PaletteEditorServices& services) {
 int SavePaletteFile(QWidget* dialog, const PaletteState& state, const PaletteEditorServices& services,
                     std::string& path) {
     std::string chosen = "*.pal";
-    if (!services.files || !services.messages ||
-        !services.files->AskSaveFileName(dialog, QStringLiteral("Save Palette"),
-                                         QStringLiteral("Palette file"), QStringLiteral("*.pal"),
-                                         PaletteFolder(services), chosen)) {
+    if (!services.messages ||
+        !AskFileName(services.files, services.messages, MessageOwner::FocusWindow, FileDialogKind::Save,
+                     dialog, QStringLiteral("Save Palette"), QStringLiteral("Palette file"),
+                     QStringLiteral("*.pal"), PaletteFolder(services), chosen)) {
         return 0;
     }
     if (SavePaletteToPath(state, chosen, *services.messages, MessageOwner::FocusWindow) != 1) return 0;
@@ -250,10 +250,10 @@ int SavePaletteFile(QWidget* dialog, const PaletteState& state, const PaletteEdi
 
 int LoadPaletteFile(QWidget* dialog, PaletteState& state, const PaletteEditorServices& services) {
     std::string chosen = "*.pal";
-    if (!services.files || !services.messages ||
-        !services.files->AskOpenFileName(dialog, QStringLiteral("Load Palette"),
-                                         QStringLiteral("Palette file"), QStringLiteral("*.pal"),
-                                         PaletteFolder(services), chosen)) {
+    if (!services.messages ||
+        !AskFileName(services.files, services.messages, MessageOwner::FocusWindow, FileDialogKind::Open,
+                     dialog, QStringLiteral("Load Palette"), QStringLiteral("Palette file"),
+                     QStringLiteral("*.pal"), PaletteFolder(services), chosen)) {
         return 0;
     }
     return LoadPaletteFromPath(state, chosen, *services.messages, MessageOwner::FocusWindow);
