@@ -11,7 +11,7 @@
 #include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
-#include "platform/qt/message_box_messages.h"
+#include "platform/gui/message_box_messages.h"
 
 namespace velkora {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/message_box_messages.h"
+#include "platform/gui/message_box_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
