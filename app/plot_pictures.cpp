@@ -5,8 +5,10 @@
 
 namespace velkora {
 
-std::unique_ptr<Surface> SurfaceOnImage(QImage& image, QSize device) {
-    return std::make_unique<PainterSurface>(image, device.width(), device.height());
+std::unique_ptr<Surface> SurfaceOnImage(QImage& image, QSize device, std::mutex* pixelLock) {
+    auto surface = std::make_unique<PainterSurface>(image, device.width(), device.height());
+    surface->setPixelLock(pixelLock);
+    return surface;
 }
 
 void DrawPlotAxes(PictureContext& ctx) {

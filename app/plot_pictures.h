@@ -2,14 +2,17 @@
 
 #include <QImage>
 #include <memory>
+#include <mutex>
 
 #include "palette/color_palette.h"
 #include "visual/picture_context.h"
 
 namespace velkora {
 
-/// \brief A surface drawing on one of the plot window's images; HORZRES x VERTRES is `device`.
-[[nodiscard]] std::unique_ptr<Surface> SurfaceOnImage(QImage& image, QSize device);
+/// \brief A surface drawing on one of the plot window's images; HORZRES x VERTRES is `device`. With
+/// `pixelLock`, each drawing call holds it while it changes pixels.
+[[nodiscard]] std::unique_ptr<Surface> SurfaceOnImage(QImage& image, QSize device,
+                                                      std::mutex* pixelLock = nullptr);
 
 /// \brief The axes with their arrow tips (nothing while the axes are off).
 void DrawPlotAxes(PictureContext& ctx);

@@ -153,6 +153,8 @@ void PlotWindow::rebuildVisible() {
 void PlotWindow::paintEvent(QPaintEvent*) {
     flushRepaint();
     QPainter p(this);
+    // The worker may be drawing into the image: show it between two of its drawing calls.
+    const std::lock_guard lock(visiblePixels_);
     p.drawImage(0, 0, visible_);
 }
 
@@ -206,7 +208,7 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
     workerDone_.store(false);
     const QSize device = deviceSize();
     worker_ = std::thread([this, draw = std::move(draw), device] {
-        auto surface = SurfaceOnImage(visible_, device);
+        auto surface = SurfaceOnImage(visible_, device, &visiblePixels_);
         PictureContext ctx{model_, view_, *surface, escape_};
         draw(ctx);
         surface.reset();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "analysis/contour_drag.h"
@@ -138,6 +139,7 @@ class PlotWindow final : public QWidget {
     QString cursorName_;
 
     std::thread worker_;
+    std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
     std::atomic<bool> workerDone_{false};
     bool running_ = false;
     std::function<void()> finish_;

@@ -59,8 +59,29 @@ void PainterSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) 
     paintBlock(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), color, op);
 }
 
+namespace {
+
+/// Holds the pixel lock, when there is one, for one drawing call.
+class PixelGuard {
+  public:
+    explicit PixelGuard(std::mutex* m) : m_(m) {
+        if (m_) m_->lock();
+    }
+    ~PixelGuard() {
+        if (m_) m_->unlock();
+    }
+    PixelGuard(const PixelGuard&) = delete;
+    PixelGuard& operator=(const PixelGuard&) = delete;
+
+  private:
+    std::mutex* m_;
+};
+
+} // namespace
+
 void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
+    const PixelGuard guard(pixelLock_);
     switch (op) {
     case SpanOp::Copy:
         useMode(QPainter::CompositionMode_SourceOver);
@@ -95,6 +116,7 @@ void PainterSurface::textOut(int x, int y, std::string_view text) {
     if (textAlign().v == TextVAlign::Top) baseline = ascent;
     if (textAlign().v == TextVAlign::Bottom) baseline = -descent;
 
+    const PixelGuard guard(pixelLock_);
     painter_->save();
     useMode(QPainter::CompositionMode_SourceOver);
     if (clipped()) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <memory>
+#include <mutex>
 
 #include "platform/span_surface.h"
 
@@ -27,6 +28,10 @@ class PainterSurface final : public SpanSurface {
 
     void textOut(int x, int y, std::string_view text) override;
 
+    /// \brief Every later drawing call holds `lock` while it changes pixels, so that another thread can
+    /// show the device between two calls (the plot window repainting while a picture is drawn).
+    void setPixelLock(std::mutex* lock) { pixelLock_ = lock; }
+
     /// \brief False when the painter could not be begun on the device; nothing is drawn then.
     [[nodiscard]] bool isActive() const { return painter_->isActive(); }
 
@@ -41,6 +46,7 @@ class PainterSurface final : public SpanSurface {
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_;
     QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+    std::mutex* pixelLock_ = nullptr;
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.
