@@ -1,13 +1,16 @@
 #include "app/dialogs/scale_dialog.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string>
 
 #include "app/dialogs/dialog_controls.h"
 
@@ -50,12 +53,26 @@ void ScaleDialog::showBounds() {
     fields_[Xmax]->setText(FormatReal("%.2lf", bounds_.xmax));
     fields_[Ymin]->setText(FormatReal("%.2lf", bounds_.ymin));
     fields_[Ymax]->setText(FormatReal("%.2lf", bounds_.ymax));
+    // The program's own focus move is no report of the user's: the bounds just shown must stay.
+    rewriting_ = true;
     SelectAndFocus(fields_[Xmin]);
+    rewriting_ = false;
+}
+
+void ScaleDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { settled_ = true; });
 }
 
 bool ScaleDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fields_[Xmin] && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        xminReported();
+    if (watched == fields_[Xmin] && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Only focus the user moves within the open dialog counts: the focus given while the dialog shows
+        // itself, and its window coming and going (a message box over it, another program), are not the
+        // user entering or leaving the field, and must not overwrite the bounds just shown.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (settled_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            xminReported();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -76,22 +93,30 @@ void ScaleDialog::xminReported() {
 }
 
 void ScaleDialog::accept() {
+    const char* names[4] = {"Xmin", "Ymin", "Xmax", "Ymax"};
+    const double shown[4] = {bounds_.xmin, bounds_.ymin, bounds_.xmax, bounds_.ymax};
     double v[4];
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         v[i] = ReadRealField(fields_[i], FieldReadLength::Scale);
+        if (!std::isfinite(v[i])) {
+            rewriting_ = true;
+            RefuseField(messages_, fields_[i], std::string(names[i]) + " must be a finite number.",
+                        FormatReal("%.2lf", shown[i]));
+            rewriting_ = false;
+            return;
+        }
+    }
     double xmin = v[Xmin], ymin = v[Ymin], xmax = v[Xmax], ymax = v[Ymax];
     const bool xminWasZero = xmin == 0.0;
     if (xmin == xmax) xmax = xmin + 1.0;
     if (ymin == ymax) ymax = ymin + 1.0;
     if (xmin < xmax) xmin = -xmax;
     if (ymin < ymax) ymin = -ymax;
-    // Bounds whose width or height is not a finite number would give the view no scale at all.
+    // Bounds so far apart that their width or height overflows would give the view no scale at all.
     if (!std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin)) {
-        showBounds();
-        messages_.Show(MessageOwner::FocusWindow,
-                       "The bounds must be finite numbers whose width and height are finite too.",
+        messages_.Show(MessageOwner::FocusWindow, "The view is too wide or too high: choose smaller bounds.",
                        ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
-        SelectAndFocus(fields_[Xmin]);
+        showBounds();
         return;
     }
     FitView(view_, bounds_, plotClient_.width(), plotClient_.height(), xmin, ymin, xmax, ymax);

@@ -23,6 +23,7 @@ class ScaleDialog final : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void showBounds();
@@ -35,6 +36,7 @@ class ScaleDialog final : public QDialog {
     Messages& messages_;
     QLineEdit* fields_[4] = {}; ///< 101 Xmin, 102 Ymin, 103 Xmax, 104 Ymax
     bool rewriting_ = false;
+    bool settled_ = false; ///< set once the dialog is up: focus moves before that are its own
 };
 
 /// \brief Runs the Scale dialog modally; returns what it ended with.
