@@ -72,6 +72,8 @@ OkCancel AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     row->addWidget(cancel);
     row->addStretch();
     layout->addLayout(row);
+    // The dialogs hold a few fixed fields: a fixed size, as their templates had, and no maximize button.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     return {ok, cancel};
 }
 

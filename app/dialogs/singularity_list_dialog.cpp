@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/dialogs/dialog_controls.h"
@@ -46,10 +47,17 @@ SingularityListDialog::SingularityListDialog(QWidget* owner, FlowModel& model,
     list_->setObjectName(QStringLiteral("101"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setSortingEnabled(false);
-    // Fixed pitch, so the columns of the rows line up.
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const int rowWidth = list_->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0')));
-    list_->setMinimumWidth(rowWidth + 2 * list_->frameWidth() + 24);
+    // Fixed pitch, so the columns of the rows line up,
+    // grown or shrunk with the dialog's own text, which follows the desktop's font size.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const double general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
+    if (general > 0 && font().pointSizeF() > 0 && fixed.pointSizeF() > 0)
+        fixed.setPointSizeF(fixed.pointSizeF() * font().pointSizeF() / general);
+    list_->setFont(fixed);
+    // A row is 46 characters while the values fit their columns; room for 48, the scroll bar and margins.
+    const int rowWidth = list_->fontMetrics().horizontalAdvance(QString(48, QLatin1Char('0')));
+    const int scrollBar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    list_->setMinimumWidth(rowWidth + 2 * list_->frameWidth() + scrollBar + 8);
     list_->setMinimumHeight(12 * list_->fontMetrics().height());
     layout->addWidget(list_);
 
