@@ -1,9 +1,10 @@
 // The Singularities List and Edit Singularity dialogs, opened through the menu and with Ctrl+click on the
 // real main window, driven as a user drives them and checked against the singularity table.
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 
 #include "app/dialogs/singularity_edit_dialog.h"
 #include "app/dialogs/singularity_list_dialog.h"
@@ -103,13 +104,19 @@ void SingularityDialogsTest::listShowsTheTableWithTheFirstRowSelected() {
     s.model().table[2].listSelected = 1; // left over from an earlier opening
     QStringList rows;
     QList<int> selected;
-    bool fixedPitch = false;
+    QSet<int> atColumns, intensityColumns;
     OnNextDialog([&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("Singularities List"));
         QCOMPARE(List(d)->selectionMode(), QAbstractItemView::ExtendedSelection);
         rows = Rows(List(d));
         selected = SelectedRows(List(d));
-        fixedPitch = QFontInfo(List(d)->font()).fixedPitch();
+        // The columns line up: "@(" and "Intensity" start at the same pixel in every row.
+        const QFontMetrics fm(List(d)->font());
+        for (int i = 0; i < List(d)->count(); ++i) {
+            const QString row = List(d)->item(i)->text();
+            atColumns << fm.horizontalAdvance(row.left(row.indexOf('@')));
+            intensityColumns << fm.horizontalAdvance(row.left(row.indexOf("Intensity")));
+        }
         Press(Qt::Key_Return);
     });
     s.window->action(cmd::SingularityList)->trigger();
@@ -118,7 +125,8 @@ void SingularityDialogsTest::listShowsTheTableWithTheFirstRowSelected() {
     QVERIFY(rows[1].startsWith(" Vortex"));
     QVERIFY(rows[2].startsWith(" Dipole"));
     QCOMPARE(selected, QList<int>({0}));
-    QVERIFY(fixedPitch);
+    QCOMPARE(atColumns.size(), 1);
+    QCOMPARE(intensityColumns.size(), 1);
 }
 
 void SingularityDialogsTest::editRunsOverTheSelectedRowsAndStopsAtCancel() {
