@@ -38,6 +38,7 @@ class ValueDialogsTest : public QObject {
     void scaleRefusesBoundsThatAreNotFinite();
     void plotParametersStoreAbsoluteValues();
     void plotParametersRefuseAnInfiniteStep();
+    void plotParametersReadNineteenCharacters();
     void drawOptionsFlipAtOnceAndCancelKeepsIt();
     void colorsPickIntoAWorkingCopy();
     void colorBlockSize_data();
@@ -288,6 +289,17 @@ void ValueDialogsTest::plotParametersRefuseAnInfiniteStep() {
     QCOMPARE(shown, QString("2.00000"));
     QCOMPARE(s.messages.boxes.size(), std::size_t(1));
     QCOMPARE(s.model().plot.dx, 2.0);
+}
+
+void ValueDialogsTest::plotParametersReadNineteenCharacters() {
+    DialogShell s;
+    OnNextDialog([&](QDialog*) {
+        // Twenty characters: the twentieth, a 2, is not read, so the field holds 1, not 12.
+        Paste("00000000000000000012");
+        Press(Qt::Key_Return);
+    });
+    s.window->action(cmd::PlotParameters)->trigger();
+    QCOMPARE(s.model().plot.dt, 1.0);
 }
 
 void ValueDialogsTest::drawOptionsFlipAtOnceAndCancelKeepsIt() {
