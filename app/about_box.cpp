@@ -11,24 +11,38 @@
 
 namespace velkora {
 
-AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
+AboutBox::AboutBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    // A bordered pop-up without a caption: the border is the box's own frame.
+    setObjectName(QStringLiteral("ABOUT_DLG"));
     setWindowTitle(QStringLiteral("About Velkora"));
-    auto* layout = new QVBoxLayout(this);
-    auto* panel = new QFrame(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* border = new QFrame(this);
+    border->setFrameShape(QFrame::Box);
+    border->setLineWidth(1);
+    outer->addWidget(border);
+    auto* layout = new QVBoxLayout(border);
+
+    auto* panel = new QFrame(border);
+    panel->setObjectName(QStringLiteral("912"));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* panelLayout = new QVBoxLayout(panel);
+    // The picture: emblem, product name and version.
     auto* emblem = new QLabel(panel);
+    emblem->setObjectName(QStringLiteral("910"));
     emblem->setPixmap(QPixmap::fromImage(ProductEmblem(64)));
     emblem->setAlignment(Qt::AlignCenter);
-    auto* name = new QLabel(QStringLiteral("<b>Velkora</b><br>two-dimensional potential flow"), panel);
+    auto* name =
+        new QLabel(QStringLiteral("<b>Velkora</b><br>Version 1.1<br>two-dimensional potential flow"), panel);
     name->setAlignment(Qt::AlignCenter);
     panelLayout->addWidget(emblem);
     panelLayout->addWidget(name);
-    auto* version = new QLabel(QStringLiteral("Velkora V 1.1"), this);
-    version->setObjectName(QStringLiteral("text101"));
+    auto* version = new QLabel(QStringLiteral("Velkora V 1.1"), border);
+    version->setObjectName(QStringLiteral("101"));
     version->setAlignment(Qt::AlignCenter);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), border);
+    ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
     layout->addWidget(panel);
@@ -39,10 +53,11 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
 
 int RunAboutBox(QWidget* owner) {
     AboutBox box(owner);
-    // At start-up the owner is not shown yet: centre the box on the screen instead.
-    if (!owner || !owner->isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
+    // Centred on the owner when it is shown; at start-up it is not shown yet: centre on the screen then.
+    if (owner && owner->isVisible()) {
+        box.move(owner->mapToGlobal(owner->rect().center()) - box.rect().center());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        box.move(screen->availableGeometry().center() - box.rect().center());
     }
     return box.exec();
 }

@@ -9,6 +9,10 @@ class AboutBox final : public QDialog {
     Q_OBJECT
   public:
     explicit AboutBox(QWidget* owner);
+
+  private:
+    /// Escape ends the box with 1, as its Ok does.
+    void reject() override { done(1); }
 };
 
 /// \brief Runs the About box modally; returns 1 as its Ok does.

@@ -7,6 +7,7 @@
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
+#include "app/dialogs/install_dialogs.h"
 #include "app/main_window.h"
 #include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
@@ -42,6 +43,11 @@ int RunApplication(int argc, char** argv) {
 
     MainWindow window(services);
     messages.setMainWindow(&window);
+    // The dialogs work on the window's state, so they are filled in once it exists; About keeps its
+    // scripted variant.
+    const auto about = services.dialogs.about;
+    InstallDialogs(services, window);
+    services.dialogs.about = about;
 
     // The About box comes first, before the main window is visible.
     window.command(cmd::About);

@@ -18,8 +18,8 @@ bool IsBlank(char c) {
 
 } // namespace
 
-double EditBoxNumber(std::string_view text) {
-    text = text.substr(0, EditBoxReadLength);
+double EditBoxNumber(std::string_view text, std::size_t readLength) {
+    text = text.substr(0, readLength);
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;

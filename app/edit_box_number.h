@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velkora {
@@ -7,10 +8,11 @@ namespace velkora {
 /// \brief How many characters of an edit box's text the shell reads.
 inline constexpr int EditBoxReadLength = 9;
 
-/// \brief The number an edit box holds: the longest leading decimal number of its first nine characters
-/// (white space, sign, digits, decimal point, exponent), 0 when no number starts the text. "-", "abc" and
-/// "" give 0; "1e" gives 1; "12abc" gives 12. Always read in the C locale, whatever the desktop's.
-[[nodiscard]] double EditBoxNumber(std::string_view text);
+/// \brief The number an edit box holds: the longest leading decimal number of its first `readLength`
+/// characters (white space, sign, digits, decimal point, exponent), 0 when no number starts the text. "-",
+/// "abc" and "" give 0; "1e" gives 1; "12abc" gives 12. Always read in the C locale, whatever the
+/// desktop's. The main window's boxes read nine characters; the dialogs' fields read more.
+[[nodiscard]] double EditBoxNumber(std::string_view text, std::size_t readLength = EditBoxReadLength);
 
 /// \brief The uniform-flow angle in radians for a box value in degrees: pi in extended precision times the
 /// value, divided by 180 as a 32-bit real.

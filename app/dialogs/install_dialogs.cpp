@@ -1,0 +1,47 @@
+#include "app/dialogs/install_dialogs.h"
+
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/dialogs/circulation_dialog.h"
+#include "app/dialogs/color_block_size_dialog.h"
+#include "app/dialogs/draw_options_dialog.h"
+#include "app/dialogs/plot_parameters_dialog.h"
+#include "app/dialogs/scale_dialog.h"
+#include "app/dialogs/singularity_edit_dialog.h"
+#include "app/dialogs/singularity_list_dialog.h"
+#include "app/main_window.h"
+#include "app/plot_window.h"
+
+namespace velkora {
+
+void InstallDialogs(ShellServices& services, MainWindow& window, ColorChooser chooser) {
+    MainWindow* w = &window;
+    Messages* messages = services.messages;
+    DialogSlots& d = services.dialogs;
+    d.scale = [w, messages](QWidget* owner) {
+        return RunScaleDialog(owner, w->model().bounds, w->view(), w->plotWindow()->size(), *messages);
+    };
+    d.plotParameters = [w, messages](QWidget* owner) {
+        return RunPlotParametersDialog(owner, w->model(), *messages);
+    };
+    d.drawOptions = [w](QWidget* owner) { return RunDrawOptionsDialog(owner, w->model().drawOptions); };
+    d.colors = [w, chooser](QWidget* owner) {
+        return RunColorsDialog(owner, w->model().drawColors, chooser);
+    };
+    d.brushSize = [w](QWidget* owner) { return RunColorBlockSizeDialog(owner, w->model().colorBlockSize); };
+    d.circulationPoints = [w, messages](QWidget* owner) {
+        return RunCirculationDialog(owner, w->shell().circulationPointCount, *messages);
+    };
+    // Copied records outlive one opening of the list, so they can be pasted at the next.
+    auto clipboard = std::make_shared<SingularityClipboard>();
+    d.singularityList = [w, messages, clipboard](QWidget* owner) {
+        return RunSingularityListDialog(owner, w->model(), *clipboard, *messages);
+    };
+    d.singularityEdit = [w, messages](QWidget* owner, int editTarget) {
+        return RunSingularityEditDialog(owner, w->model(), editTarget, *messages);
+    };
+    d.about = [](QWidget* owner) { return RunAboutBox(owner); };
+}
+
+} // namespace velkora
