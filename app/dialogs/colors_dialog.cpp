@@ -1,6 +1,5 @@
 #include "app/dialogs/colors_dialog.h"
 
-#include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,14 +8,9 @@
 
 #include "app/bevel_borders.h"
 #include "app/dialogs/dialog_controls.h"
+#include "palette/gui/pick_color.h"
 
 namespace velkora {
-
-void ChooseColorWithQtDialog(QWidget* owner, ColorRef& chosen) {
-    const QColor start(RedOf(chosen), GreenOf(chosen), BlueOf(chosen));
-    const QColor picked = QColorDialog::getColor(start, owner);
-    if (picked.isValid()) chosen = MakeColorRef(picked.red(), picked.green(), picked.blue());
-}
 
 ColorSwatch::ColorSwatch(ColorRef& colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {
     setFocusPolicy(Qt::StrongFocus);
@@ -39,13 +33,12 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     }
 }
 
-ColorsDialog::ColorsDialog(QWidget* owner, DrawColors& colors, ColorChooser chooser)
+ColorsDialog::ColorsDialog(QWidget* owner, DrawColors& colors, SwatchColorPicker chooser)
     : QDialog(owner), colors_(colors),
-      chooser_(chooser ? std::move(chooser) : ChooseColorWithQtDialog), working_{colors.flowLines,
-                                                                                 colors.aroundSingularity,
-                                                                                 colors.particleEmission,
-                                                                                 colors.speedVectors,
-                                                                                 colors.graph} {
+      chooser_(chooser ? std::move(chooser)
+                       : SwatchColorPicker([](QWidget* w, ColorRef& c) { PickColor(w, c); })),
+      working_{colors.flowLines, colors.aroundSingularity, colors.particleEmission, colors.speedVectors,
+               colors.graph} {
     setWindowTitle(QStringLiteral("Colors"));
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QFrame(this);
@@ -86,7 +79,7 @@ void ColorsDialog::accept() {
     done(1);
 }
 
-int RunColorsDialog(QWidget* owner, DrawColors& colors, ColorChooser chooser) {
+int RunColorsDialog(QWidget* owner, DrawColors& colors, SwatchColorPicker chooser) {
     ColorsDialog dialog(owner, colors, std::move(chooser));
     return dialog.exec();
 }

@@ -10,10 +10,7 @@ namespace velkora {
 
 /// \brief The colour-choice operation: comes in with the colour to start from in `chosen` and leaves the
 /// colour picked there (unchanged when the user cancels).
-using ColorChooser = std::function<void(QWidget* owner, ColorRef& chosen)>;
-
-/// \brief The chooser used when none is given: the desktop's colour dialog.
-void ChooseColorWithQtDialog(QWidget* owner, ColorRef& chosen);
+using SwatchColorPicker = std::function<void(QWidget* owner, ColorRef& chosen)>;
 
 /// \brief A swatch: a button filled with its colour inside a sunken frame.
 class ColorSwatch final : public QAbstractButton {
@@ -35,18 +32,18 @@ class ColorSwatch final : public QAbstractButton {
 class ColorsDialog final : public QDialog {
     Q_OBJECT
   public:
-    ColorsDialog(QWidget* owner, DrawColors& colors, ColorChooser chooser);
+    ColorsDialog(QWidget* owner, DrawColors& colors, SwatchColorPicker chooser);
 
   private:
     void accept() override;
     void reject() override { done(1); }
 
     DrawColors& colors_;
-    ColorChooser chooser_;
+    SwatchColorPicker chooser_;
     ColorRef working_[5];
 };
 
 /// \brief Runs the Colors dialog modally; returns 1. An empty chooser uses the desktop's colour dialog.
-int RunColorsDialog(QWidget* owner, DrawColors& colors, ColorChooser chooser = {});
+int RunColorsDialog(QWidget* owner, DrawColors& colors, SwatchColorPicker chooser = {});
 
 } // namespace velkora

@@ -15,7 +15,7 @@
 
 namespace velkora {
 
-void InstallDialogs(ShellServices& services, MainWindow& window, ColorChooser chooser) {
+void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPicker chooser) {
     MainWindow* w = &window;
     Messages* messages = services.messages;
     DialogSlots& d = services.dialogs;

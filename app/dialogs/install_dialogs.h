@@ -11,6 +11,6 @@ class MainWindow;
 /// Parameters, Draw Options, Colors (picking with `chooser`, the desktop's colour dialog when empty), Color
 /// Block Size, Circulation, Singularities List, Edit Singularity and About. The palette editor and the
 /// printer set-up are left as they are.
-void InstallDialogs(ShellServices& services, MainWindow& window, ColorChooser chooser = {});
+void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPicker chooser = {});
 
 } // namespace velkora
