@@ -241,6 +241,10 @@ int FileCopier::CopyOneFile(const std::string& source, const std::string& target
         fs::remove(target, ec); // a half-copied file would pass for a good one
         return Fail(install::CannotWrite, target, install::CopyCaption);
     }
+    // The copy keeps the source's permissions, so the program stays a program.
+    std::error_code ec;
+    const fs::perms mode = fs::status(source, ec).permissions();
+    if (!ec) fs::permissions(target, mode & fs::perms::mask, ec);
     return 1;
 }
 

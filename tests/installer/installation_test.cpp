@@ -64,6 +64,7 @@ class InstallerTest : public ::testing::Test {
                   {"BWCC.DLL", "library"}};
         for (const auto& [name, bytes] : files_)
             Write(Src() / name, bytes);
+        fs::permissions(Src() / "velkora", fs::perms::owner_exec, fs::perm_options::add);
         Write(Src() / "velkora.lst", "velkora velkora\n"
                                      "PAL/System.pal PAL/SYSTEM.PAL\n"
                                      "XYB/empty.xyb XYB/empty.xyb\n"
@@ -104,6 +105,7 @@ TEST_F(InstallerTest, FullInstallCopiesEverythingAndWritesSettingsAndEntry) {
     for (const char* sub : {"PAL", "XYB", "HELP"})
         EXPECT_TRUE(fs::is_directory(Dest() / sub)) << sub;
     EXPECT_EQ(Read(Dest() / "velkora"), files_[0].second);
+    EXPECT_NE(fs::status(Dest() / "velkora").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(Read(Dest() / "PAL" / "SYSTEM.PAL"), files_[1].second);
     EXPECT_TRUE(fs::exists(Dest() / "XYB" / "empty.xyb"));
     EXPECT_EQ(fs::file_size(Dest() / "XYB" / "empty.xyb"), 0u);
