@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -380,5 +381,12 @@ TEST(InstallList, DistributionListNamesWhatTheDistributionHolds) {
     }
     EXPECT_TRUE(program);
     EXPECT_TRUE(defaultPalette);
-    EXPECT_EQ(samples, static_cast<int>(std::distance(fs::directory_iterator(dist / "XYB"), {})));
+    EXPECT_GE(samples, 9);
+    // And the other way round: nothing in the distribution's folders is left out of the list.
+    std::set<std::string> listed;
+    for (const InstallListEntry& e : entries)
+        listed.insert(e.source);
+    for (const char* folder : {"PAL", "XYB", "HELP"})
+        for (const auto& f : fs::directory_iterator(dist / folder))
+            EXPECT_TRUE(listed.count(std::string(folder) + "/" + f.path().filename().string())) << f.path();
 }
