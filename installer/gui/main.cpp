@@ -1,6 +1,7 @@
 // vkinstal: copies the Velkora distribution, writes the settings file and the desktop entry. With
 // arguments it installs without a window (see RunScriptedInstall); without, it opens its window.
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     velkora::MessageBoxMessages messages;
     velkora::InstallWindow window(messages, env);
     messages.setMainWindow(&window);
+    // Full screen even where no window manager maximizes windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     QTimer::singleShot(0, &window, [&window] { window.RunInstall(); });
     return app.exec();
