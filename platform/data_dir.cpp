@@ -26,8 +26,9 @@ fs::path FindDataDirectory(const fs::path& executable, const EnvironmentLookup& 
     if (const char* dir = env("VELKORA_DATA_DIR"); dir != nullptr && *dir != '\0') return fs::path(dir);
     const fs::path bin = executable.parent_path();
     if (const fs::path beside = bin / "share" / "velkora"; IsFolder(beside)) return Canonical(beside);
-    if (const fs::path installed = bin.parent_path() / "share" / "velkora";
-        bin.filename() == "bin" && IsFolder(installed))
+    // The installed layout, <prefix>/bin beside <prefix>/share; any folder one level below the data's
+    // share counts, so the test programs in a build's tests/ find the build's distribution too.
+    if (const fs::path installed = bin.parent_path() / "share" / "velkora"; IsFolder(installed))
         return Canonical(installed);
     return {};
 }

@@ -8,8 +8,8 @@ namespace velkora {
 
 /// \brief The distribution's data folder (PAL, XYB, HELP) for a program at `executable`:
 /// $VELKORA_DATA_DIR when set and not empty; else share/velkora beside the program (a build tree);
-/// else <prefix>/share/velkora for a program in <prefix>/bin (an installed layout). Empty when the
-/// variable is unset and neither folder exists.
+/// else <prefix>/share/velkora for a program in <prefix>/bin (an installed layout; any folder beside
+/// share counts). Empty when the variable is unset and neither folder exists.
 [[nodiscard]] std::filesystem::path FindDataDirectory(const std::filesystem::path& executable,
                                                       const EnvironmentLookup& env);
 

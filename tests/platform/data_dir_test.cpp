@@ -37,11 +37,11 @@ TEST(DataDirectory, FoundInEachLayout) {
          nullptr,
          "pref/bin/share/velkora"},
         {"empty variable counts as unset", {"e/share/velkora"}, "e/velkora", "", "e/share/velkora"},
-        {"parent share only for a bin folder",
-         {"x/tools", "x/share/velkora"},
-         "x/tools/velkora",
+        {"test program one folder down",
+         {"x/tests", "x/share/velkora"},
+         "x/tests/prog",
          nullptr,
-         ""},
+         "x/share/velkora"},
         {"nothing there", {"none/bin"}, "none/bin/velkora", nullptr, ""},
     };
     for (const Case& c : cases) {
