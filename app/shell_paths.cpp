@@ -1,18 +1,14 @@
 #include "app/shell_paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
+#include "platform/data_dir.h"
 #include "platform/settings_file.h"
 
 namespace velkora {
 
 QString DistributionDirectory() {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {bin.filePath("share/velkora"), bin.filePath("../share/velkora")}) {
-        if (QDir(candidate).exists()) return QDir(candidate).canonicalPath();
-    }
-    return {};
+    return QString::fromStdString(DataDirectory().string());
 }
 
 namespace {

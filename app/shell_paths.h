@@ -4,8 +4,8 @@
 
 namespace velkora {
 
-/// \brief The distribution's data folder next to the running program (<bin>/share/velkora, or
-/// <bin>/../share/velkora for an installed layout); empty when neither exists.
+/// \brief The distribution's data folder, found as every Velkora program finds it (DataDirectory);
+/// empty when there is none.
 [[nodiscard]] QString DistributionDirectory();
 
 /// \brief The initial folder of the workfile dialogs: the settings' WORKFILES/originalDir, else the

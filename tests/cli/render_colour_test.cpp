@@ -57,7 +57,7 @@ TEST_F(RenderColourTest, MapsPaintWithTheChosenPaletteAndReportTheirRange) {
     EXPECT_TRUE(AllGrey(image));
     EXPECT_NE(image.pixelColor(100, 100), image.pixelColor(100, 400)) << "the field varies upwards";
 
-    const auto bands = RunProgram({"render", Source("dist/XYB/rankine.xyb"), "-o", png, "--picture", "bands",
+    const auto bands = RunProgram({"render", Source("dist/XYB/Rankine.xyb"), "-o", png, "--picture", "bands",
                                    "--palette", Source("dist/PAL/Greyscal.pal")});
     ASSERT_EQ(bands.exitCode, 0) << bands.err;
     EXPECT_TRUE(bands.json()["completed"].toBool());

@@ -43,7 +43,7 @@ TEST_F(RenderTraceTest, TraceListsTheDrawnPointsAndWhyItEnded) {
         {{"trace", uniform, "14.85", "-3"}, "left", 3},
         {{"trace", uniform, "15.45", "0"}, "left", 0},
         {{"trace", sink, "-5", "0"}, "captured", -1},
-        {{"trace", Sample("cylinder.xyb"), "-12", "4"}, "left", -1},
+        {{"trace", Sample("Dipole.xyb"), "-12", "4"}, "left", -1},
     };
     for (const auto& c : cases) {
         const auto run = RunProgram(c.args);
@@ -100,7 +100,7 @@ TEST_F(RenderTraceTest, AnEmittedParticleIsDrawnThroughTheTracedPoints) {
 TEST_F(RenderTraceTest, RenderDrawsThePicturesAndReportsThem) {
     const std::string png = Out("out.png");
     {
-        const auto run = RunProgram({"render", Sample("rankine.xyb"), "-o", png, "--size", "640x400"});
+        const auto run = RunProgram({"render", Sample("Rankine.xyb"), "-o", png, "--size", "640x400"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.json()["picture"].toString(), "trajectory");
         EXPECT_TRUE(run.json()["completed"].toBool());
@@ -120,7 +120,7 @@ TEST_F(RenderTraceTest, RenderDrawsThePicturesAndReportsThem) {
         EXPECT_EQ(image.pixelColor(sink, axis), QColor(255, 255, 255));
     }
     {
-        const auto run = RunProgram({"render", Sample("cylinder.xyb"), "-o", png, "--picture", "vectors",
+        const auto run = RunProgram({"render", Sample("Dipole.xyb"), "-o", png, "--picture", "vectors",
                                      "--square", "-12,5", "--device", "1920x1080"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.json()["picture"].toString(), "vectors");
