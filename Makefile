@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
-.PHONY: run test test-asan fuzz build deps bench clean
+.PHONY: run test test-asan test-tsan format-check fuzz build deps bench clean
 
 deps:
 	@bash cmake/install-deps.sh
@@ -19,6 +19,16 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
+# The threaded pictures (field and band pipelines), the plot window's worker and Escape under ThreadSanitizer.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan --target visual_tests platform_tests plot_window_test shell_pictures_test
+	ctest --preset tsan
+
+# The tracked sources must be formatted as .clang-format says.
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
 # Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora. A fuzzer that
 # crashes, hangs past its timeout, or has no seed corpus fails the run.
 FUZZ_SECONDS ?= 30
@@ -32,4 +42,4 @@ bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 clean:
-	rm -rf build build-debug build-asan build-portable build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-portable build-fuzz
