@@ -56,7 +56,7 @@ void BeginContourDrag(ContourDrag& drag, PixelPoint press) {
 
 void UpdateRubberBand(ContourDrag& drag, Surface& surface, std::int16_t toolMode, std::int16_t contourShape) {
     if (drag.current == drag.drawn) return;
-    if (toolMode == CirculationToolMode) {
+    if (toolMode == CirculationTool) {
         const PixelRect old = ContourPixelBox(drag.anchor, drag.drawn);
         const PixelRect now = ContourPixelBox(drag.anchor, drag.current);
         if (contourShape == RectangularContour) {
@@ -66,7 +66,7 @@ void UpdateRubberBand(ContourDrag& drag, Surface& surface, std::int16_t toolMode
             NotXorEllipse(surface, old);
             NotXorEllipse(surface, now);
         }
-    } else if (toolMode == GraphToolMode) {
+    } else if (toolMode == GraphTool) {
         NotXorLine(surface, drag.anchor, drag.drawn);
         NotXorLine(surface, drag.anchor, drag.current);
     }
@@ -75,7 +75,7 @@ void UpdateRubberBand(ContourDrag& drag, Surface& surface, std::int16_t toolMode
 
 void MoveContourDrag(ContourDrag& drag, PixelPoint point, Surface& surface, std::int16_t toolMode,
                      std::int16_t contourShape) {
-    if (toolMode != CirculationToolMode && toolMode != GraphToolMode) return;
+    if (toolMode != CirculationTool && toolMode != GraphTool) return;
     if (!drag.dragging) return;
     drag.current = point;
     UpdateRubberBand(drag, surface, toolMode, contourShape);
@@ -87,7 +87,7 @@ ContourOutcome FinishContour(ContourDrag& drag, ContourToolContext& ctx) {
     Surface& surface = ctx.picture.surface;
     const PixelRect box = ContourPixelBox(drag.anchor, drag.current);
 
-    if (ctx.toolMode == CirculationToolMode) {
+    if (ctx.toolMode == CirculationTool) {
         if (ctx.contourShape == RectangularContour) {
             surface.drawFocusRect(box);
         } else if (ctx.contourShape == EllipticalContour) {
@@ -111,7 +111,7 @@ ContourOutcome FinishContour(ContourDrag& drag, ContourToolContext& ctx) {
         return {ContourOutcome::Kind::Circulation, *c};
     }
 
-    if (ctx.toolMode == GraphToolMode) {
+    if (ctx.toolMode == GraphTool) {
         NotXorLine(surface, drag.anchor, drag.current);
         const BusyScope busy(ctx.busy);
         if (GraphAlongLine(ctx.picture, ctx.flowLineKind, drag.anchor, drag.current))

@@ -4,16 +4,14 @@
 #include <functional>
 #include <optional>
 
+#include "analysis/circulation.h"
+#include "analysis/tool_mode.h"
 #include "platform/messages.h"
 #include "platform/surface.h"
 #include "visual/flow_picture.h"
 #include "visual/picture_context.h"
 
 namespace velkora {
-
-/// \brief Tool modes whose drag draws a contour or a line.
-inline constexpr std::int16_t CirculationToolMode = 6;
-inline constexpr std::int16_t GraphToolMode = 7;
 
 /// \brief A circulation contour or a graph line being dragged in the plot window, in plot-window pixels.
 struct ContourDrag {
@@ -31,8 +29,8 @@ using BusyCallback = std::function<void(bool busy)>;
 struct ContourToolContext {
     PictureContext picture; ///< the flow, the view and the plot window's surface
     Messages& messages;
-    std::int16_t toolMode = CirculationToolMode;            ///< 6 circulation, 7 graph
-    std::int16_t contourShape = 1;                          ///< `ContourShape`: 1 rectangle, 2 ellipse
+    std::int16_t toolMode = CirculationTool;                ///< CirculationTool or GraphTool
+    std::int16_t contourShape = RectangularContour;         ///< `ContourShapeValue`
     std::int32_t pointCount = 1000;                         ///< `CirculationPointCount`
     FlowLineKind flowLineKind = FlowLineKind::Trajectories; ///< picks the graph's quantity
     BusyCallback busy;

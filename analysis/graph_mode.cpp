@@ -11,7 +11,6 @@ namespace velkora {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr int StepsAlongLine = 100;
 
 PixelPoint ToPixel(const ViewTransform& view, double x, double y) {

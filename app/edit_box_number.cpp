@@ -1,4 +1,5 @@
 #include "app/edit_box_number.h"
+#include "model/angles.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,8 +63,7 @@ double EditBoxNumber(std::string_view text, std::size_t readLength) {
 }
 
 double DegreesToRadians(double degrees) {
-    constexpr long double Pi = 3.141592653589793238462643383279502884L;
-    return static_cast<double>(static_cast<long double>(degrees) * Pi / static_cast<float>(180.0f));
+    return static_cast<double>(static_cast<long double>(degrees) * PiExtended / static_cast<float>(180.0f));
 }
 
 } // namespace velkora

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "model/angles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,10 +139,10 @@ void MainWindow::buildClient() {
     const char* buttonTexts[7] = {"", "", "", "Palette...", "Go", "Refresh", "Color"};
     const char* buttonTips[7] = {"Open", "Save", "Print", "Palette", "Go", "Refresh", "Colors"};
     for (int k = 0; k < 7; ++k) {
-        auto* b = new FaceButton(601 + k, QString::fromLatin1(buttonTexts[k]), client_);
+        auto* b = new FaceButton(cmd::OpenButton + k, QString::fromLatin1(buttonTexts[k]), client_);
         b->setGeometry(2 + 28 * k, 24, 24, 24);
         b->setToolTip(QString::fromLatin1(buttonTips[k]));
-        const int id = 601 + k;
+        const int id = cmd::OpenButton + k;
         connect(b, &QAbstractButton::clicked, this, [this, id] { command(id); });
         buttons_[static_cast<std::size_t>(k)] = b;
     }
@@ -294,10 +295,10 @@ void MainWindow::command(int id) {
         runBrushSizeDialog();
         break;
     case cmd::Rectangular:
-        setContourShape(1);
+        setContourShape(RectangularContour);
         break;
     case cmd::Elliptical:
-        setContourShape(2);
+        setContourShape(EllipticalContour);
         break;
     case cmd::CirculationPoints:
         runCirculationPointsDialog();
@@ -389,8 +390,8 @@ void MainWindow::setFlowLineKind(int command) {
 }
 
 void MainWindow::setContourShape(int shape) {
-    setChecked(cmd::Rectangular, shape == 1);
-    setChecked(cmd::Elliptical, shape == 2);
+    setChecked(cmd::Rectangular, shape == RectangularContour);
+    setChecked(cmd::Elliptical, shape == EllipticalContour);
     shell_.contourShape = static_cast<std::int16_t>(shape);
 }
 
@@ -438,8 +439,8 @@ void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
 }
 
 void MainWindow::showUniformFlowInBoxes() {
-    constexpr long double Pi = 3.141592653589793238462643383279502884L;
-    const double degrees = static_cast<double>(static_cast<long double>(model_.uniform.angle) * 180.0L / Pi);
+    const double degrees =
+        static_cast<double>(static_cast<long double>(model_.uniform.angle) * 180.0L / PiExtended);
     setBoxText(editBox(cmd::AngleBox), QString::asprintf("%.2lf", degrees));
     setBoxText(editBox(cmd::SpeedBox), QString::asprintf("%.2lf", model_.uniform.speed));
 }

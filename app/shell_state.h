@@ -12,7 +12,7 @@ namespace velkora {
 /// contour's shape and the file dialogs' shared name and folder.
 struct ShellState {
     ToolState tools;
-    std::int16_t contourShape = 1;                                     ///< 1 rectangle, 2 ellipse
+    std::int16_t contourShape = RectangularContour;                    ///< `ContourShapeValue`
     std::int32_t circulationPointCount = DefaultCirculationPointCount; ///< steps of the circulation contour
     std::string fileDialogPath;
     std::string fileDialogDir;

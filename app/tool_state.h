@@ -5,20 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/tool_mode.h"
 #include "visual/flow_picture.h"
 
 namespace velkora {
-
-/// \brief What a left click in the plot window does.
-enum ToolModeValue : std::int16_t {
-    InsertTool = 1,
-    MoveTool = 2,
-    DeleteTool = 3,
-    ParticleEmissionTool = 4,
-    FlowSquaresTool = 5,
-    CirculationTool = 6,
-    GraphTool = 7,
-};
 
 inline constexpr int IconCellCount = 16;
 inline constexpr int IconStripTop = 22;

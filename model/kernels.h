@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/angles.h"
 #include "model/flow_model.h"
 
 namespace velkora {
@@ -14,8 +15,6 @@ struct Velocity {
     double v = 0.0;
 };
 
-inline constexpr double TwoPi = 6.283185307179586;
-inline constexpr double HalfPi = 1.5707963267948966;
 /// Near-centre threshold for the squared distance.
 inline constexpr double CentreEpsilon = 1e-9;
 /// What the source and dipole velocity kernels return at their very centre instead of an unbounded value;

@@ -8,8 +8,6 @@ namespace velkora {
 
 namespace {
 
-constexpr double Pi = TwoPi / 2.0;
-
 FlowModel InUniformFlow(double speed, double angle, ViewBounds bounds) {
     FlowModel m;
     m.uniform = {speed, angle};

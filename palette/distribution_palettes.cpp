@@ -1,4 +1,5 @@
 #include "palette/distribution_palettes.h"
+#include "model/angles.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,6 @@
 namespace velkora {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 struct Rgb {
     double r = 0.0; ///< 0..1, gamma-encoded

@@ -1,4 +1,5 @@
 #include "visual/trajectory_tracer.h"
+#include "model/angles.h"
 
 #include <cmath>
 
@@ -22,7 +23,6 @@ constexpr double FineRingAngle = 0.2617993877991494;    // pi/12
 constexpr double CoarseRingAngle = 0.6283185307179586;  // pi/5
 constexpr double TracerArrowAngle = 0.7853981633974483; // pi/4
 constexpr double ArrowLengthDivisor = 150.0;
-constexpr double Pi = 3.141592653589793;
 
 void Log(TraceLog* log, double x, double y, TrajectoryEnd end, long steps) {
     if (log) log->trajectories.push_back({{x, y}, end, steps});

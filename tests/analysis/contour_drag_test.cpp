@@ -81,7 +81,7 @@ constexpr PixelPoint LowerRight{520, 340};
 TEST(ContourDrag, RectangleDragShowsTheCirculation) {
     DragFixture f;
     const ContourOutcome out =
-        f.Drag(CirculationToolMode, RectangularContour, UpperLeft, {{450, 280}, LowerRight});
+        f.Drag(CirculationTool, RectangularContour, UpperLeft, {{450, 280}, LowerRight});
     EXPECT_EQ(out.kind, ContourOutcome::Kind::Circulation);
     EXPECT_NEAR(out.circulation, -1.0, 0.02);
     EXPECT_FALSE(f.drag.dragging);
@@ -110,7 +110,7 @@ TEST(ContourDrag, EllipseRubberBandIsNotXorAndRestoresTheState) {
     DragFixture f;
     f.surface.selectPen(Pen::Solid(0x00FF00, 3)); // whatever the window had selected before
     const ContourOutcome out =
-        f.Drag(CirculationToolMode, EllipticalContour, LowerRight, {{500, 300}, UpperLeft});
+        f.Drag(CirculationTool, EllipticalContour, LowerRight, {{500, 300}, UpperLeft});
     EXPECT_EQ(out.kind, ContourOutcome::Kind::Circulation);
     EXPECT_NEAR(out.circulation, 1.0, 0.02);
     const auto ellipses = f.surface.opsOf(Op::Kind::Ellipse);
@@ -133,7 +133,7 @@ TEST(ContourDrag, EitherCornerGivesTheSameResult) {
     for (int i = 0; i < 2; ++i) {
         DragFixture f;
         f.model.uniform = {1.0, 0.3};
-        EXPECT_EQ(f.Drag(CirculationToolMode, RectangularContour, starts[i][0], {starts[i][1]}).kind,
+        EXPECT_EQ(f.Drag(CirculationTool, RectangularContour, starts[i][0], {starts[i][1]}).kind,
                   ContourOutcome::Kind::Circulation);
         ASSERT_EQ(f.messages.boxes.size(), 1u);
         texts[i] = f.messages.boxes[0].text;
@@ -146,14 +146,14 @@ TEST(ContourDrag, EitherCornerGivesTheSameResult) {
 TEST(ContourDrag, ContourEndsAtTheLastMovement) {
     DragFixture f;
     BeginContourDrag(f.drag, UpperLeft);
-    MoveContourDrag(f.drag, LowerRight, f.surface, CirculationToolMode, RectangularContour);
+    MoveContourDrag(f.drag, LowerRight, f.surface, CirculationTool, RectangularContour);
     MoveContourDrag(f.drag, {800, 590}, f.surface, 5, RectangularContour);
     EXPECT_EQ(f.drag.current, LowerRight);
-    ContourToolContext ctx = f.Context(CirculationToolMode);
+    ContourToolContext ctx = f.Context(CirculationTool);
     FinishContour(f.drag, ctx);
     EXPECT_EQ(f.surface.opsOf(Op::Kind::FocusRect).back().rect, (PixelRect{400, 250, 520, 340}));
     // Without a drag, movements change nothing.
-    MoveContourDrag(f.drag, {10, 10}, f.surface, CirculationToolMode, RectangularContour);
+    MoveContourDrag(f.drag, {10, 10}, f.surface, CirculationTool, RectangularContour);
     EXPECT_EQ(f.drag.current, LowerRight);
 }
 
@@ -166,14 +166,14 @@ TEST(ContourDrag, DragsThatProduceNothing) {
         std::int32_t n;
         std::size_t erasures; // outlines drawn at the release
     } cases[] = {
-        {"press and release", CirculationToolMode, RectangularContour, {}, 1000, 0},
-        {"back to the start", CirculationToolMode, RectangularContour, {LowerRight, UpperLeft}, 1000, 0},
-        {"graph line back to the start", GraphToolMode, RectangularContour, {LowerRight, UpperLeft}, 1000, 0},
-        {"another shape", CirculationToolMode, 3, {LowerRight}, 1000, 0},
-        {"zero width", CirculationToolMode, RectangularContour, {{400, 340}}, 1000, 1},
-        {"zero height", CirculationToolMode, EllipticalContour, {{520, 250}}, 1000, 1},
-        {"no points", CirculationToolMode, RectangularContour, {LowerRight}, 0, 1},
-        {"negative points", CirculationToolMode, EllipticalContour, {LowerRight}, -3, 1},
+        {"press and release", CirculationTool, RectangularContour, {}, 1000, 0},
+        {"back to the start", CirculationTool, RectangularContour, {LowerRight, UpperLeft}, 1000, 0},
+        {"graph line back to the start", GraphTool, RectangularContour, {LowerRight, UpperLeft}, 1000, 0},
+        {"another shape", CirculationTool, 3, {LowerRight}, 1000, 0},
+        {"zero width", CirculationTool, RectangularContour, {{400, 340}}, 1000, 1},
+        {"zero height", CirculationTool, EllipticalContour, {{520, 250}}, 1000, 1},
+        {"no points", CirculationTool, RectangularContour, {LowerRight}, 0, 1},
+        {"negative points", CirculationTool, EllipticalContour, {LowerRight}, -3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +198,7 @@ TEST(ContourDrag, DragsThatProduceNothing) {
 
 TEST(ContourDrag, GraphLineIsErasedThenTheGraphDrawn) {
     DragFixture f;
-    const ContourOutcome out =
-        f.Drag(GraphToolMode, RectangularContour, {300, 200}, {{400, 250}, {600, 260}});
+    const ContourOutcome out = f.Drag(GraphTool, RectangularContour, {300, 200}, {{400, 250}, {600, 260}});
     EXPECT_EQ(out.kind, ContourOutcome::Kind::Graph);
     EXPECT_TRUE(f.messages.boxes.empty());
     // Rubber band: anchor to drawn, anchor to current, per movement; the release erases the last line.
@@ -230,9 +229,9 @@ TEST(ContourDrag, RubberBandLeavesThePictureUntouched) {
         std::int16_t mode;
         std::int16_t shape;
     } cases[] = {
-        {"rectangle", CirculationToolMode, RectangularContour},
-        {"ellipse", CirculationToolMode, EllipticalContour},
-        {"graph line", GraphToolMode, RectangularContour},
+        {"rectangle", CirculationTool, RectangularContour},
+        {"ellipse", CirculationTool, EllipticalContour},
+        {"graph line", GraphTool, RectangularContour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +253,7 @@ TEST(ContourDrag, RubberBandLeavesThePictureUntouched) {
             {f.model, f.view, painted, f.escape}, f.messages, c.mode, c.shape, DefaultCirculationPointCount,
             FlowLineKind::Trajectories,           {}};
         const ContourOutcome out = FinishContour(drag, ctx);
-        if (c.mode == CirculationToolMode) {
+        if (c.mode == CirculationTool) {
             EXPECT_EQ(out.kind, ContourOutcome::Kind::Circulation);
             EXPECT_EQ(painted.pixels(), before);
         } else {

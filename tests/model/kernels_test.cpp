@@ -10,8 +10,6 @@ using velkora::test::NearUlps;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 struct VelocityCase {
     const char* name;
     Velocity (*kernel)(double, double, double);

@@ -35,8 +35,6 @@ double TotalIntensity(const FlowModel& m, SingularityKind kind) {
     return sum;
 }
 
-constexpr double Pi = TwoPi / 2.0;
-
 } // namespace
 
 // The committed files in dist/XYB are what the generator writes; a changed design must be written again

@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "platform/string_table.h"
@@ -25,6 +27,41 @@ TEST(CoreBoundary, CoreFoldersIncludeNoQtHeader) {
             std::string line;
             while (std::getline(in, line))
                 EXPECT_FALSE(std::regex_search(line, qtInclude)) << p << ": " << line;
+            ++scanned;
+        }
+    }
+    EXPECT_GT(scanned, 0);
+}
+
+// The core's folders are layers that only point down: platform (services, colour values) < model < view,
+// palette < visual < analysis, and the installer's logic on the platform alone. A folder that reached up
+// would tie a lower layer to the one above and, sooner or later, close a cycle.
+TEST(CoreBoundary, CoreFoldersIncludeOnlyTheirOwnAndLowerLayers) {
+    const std::map<std::string, std::set<std::string>> allowed{
+        {"platform", {"platform"}},
+        {"model", {"model", "platform"}},
+        {"view", {"view", "model", "platform"}},
+        {"palette", {"palette", "model", "platform"}},
+        {"visual", {"visual", "view", "palette", "model", "platform"}},
+        {"analysis", {"analysis", "visual", "view", "palette", "model", "platform"}},
+        {"installer", {"installer", "platform"}},
+    };
+    const std::regex projectInclude(R"(#\s*include\s*"([a-z_]+)/)");
+    int scanned = 0;
+    for (const auto& [folder, below] : allowed) {
+        const fs::path root = fs::path(VELKORA_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string p = entry.path().string();
+            if (!entry.is_regular_file() || p.find("/qt/") != std::string::npos ||
+                p.find("/gui/") != std::string::npos)
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, projectInclude))
+                    EXPECT_TRUE(below.count(m[1].str()) == 1) << p << " reaches up: " << line;
             ++scanned;
         }
     }

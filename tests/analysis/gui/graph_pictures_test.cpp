@@ -79,16 +79,10 @@ class GraphPicturesTest : public QObject {
         velkora::test::RecordingMessages messages;
         ContourDrag drag;
         BeginContourDrag(drag, a);
-        MoveContourDrag(drag, {(a.x + b.x) / 2, (a.y + b.y) / 2 + 7}, surface, GraphToolMode,
-                        RectangularContour);
-        MoveContourDrag(drag, b, surface, GraphToolMode, RectangularContour);
-        ContourToolContext ctx{{model_, view_, surface, escape},
-                               messages,
-                               GraphToolMode,
-                               RectangularContour,
-                               DefaultCirculationPointCount,
-                               flowLineKind,
-                               {}};
+        MoveContourDrag(drag, {(a.x + b.x) / 2, (a.y + b.y) / 2 + 7}, surface, GraphTool, RectangularContour);
+        MoveContourDrag(drag, b, surface, GraphTool, RectangularContour);
+        ContourToolContext ctx{{model_, view_, surface, escape}, messages,     GraphTool, RectangularContour,
+                               DefaultCirculationPointCount,     flowLineKind, {}};
         const ContourOutcome out = FinishContour(drag, ctx);
         QCOMPARE(out.kind, ContourOutcome::Kind::Graph);
         QVERIFY(messages.boxes.empty());
@@ -178,15 +172,15 @@ class GraphPicturesTest : public QObject {
             velkora::test::RecordingMessages messages;
             ContourDrag drag;
             BeginContourDrag(drag, {240, 150});
-            MoveContourDrag(drag, {400, 300}, surface, CirculationToolMode, shape);
-            MoveContourDrag(drag, {660, 450}, surface, CirculationToolMode, shape);
+            MoveContourDrag(drag, {400, 300}, surface, CirculationTool, shape);
+            MoveContourDrag(drag, {660, 450}, surface, CirculationTool, shape);
             QVERIFY(image != flowPicture_);
             image.save(PictureDir() + (shape == RectangularContour ? "/circulation_rectangle_band.png"
                                                                    : "/circulation_ellipse_band.png"),
                        "PNG");
             ContourToolContext ctx{{model_, view_, surface, escape},
                                    messages,
-                                   CirculationToolMode,
+                                   CirculationTool,
                                    shape,
                                    DefaultCirculationPointCount,
                                    FlowLineKind::Trajectories,
