@@ -11,7 +11,8 @@ namespace {
 
 /// Clockwise walk: upper edge to the right, right edge down, lower edge to the left, left edge up. The end
 /// tests are strict, so an end reached exactly is sampled, and each corner starts the next side again.
-std::optional<double> RectangleCirculation(const FlowModel& m, const ContourBox& b, std::int32_t n) {
+std::optional<double> RectangleCirculation(const FlowModel& m, const ContourBox& b, std::int32_t n,
+                                           EscapePoll& escape) {
     const double width = b.x1 - b.x0;
     const double height = b.yt - b.yb;
     double gamma = 0.0;
@@ -20,6 +21,7 @@ std::optional<double> RectangleCirculation(const FlowModel& m, const ContourBox&
     int side = 0;
     double s = width / n;
     while (side < 4) {
+        if (escape.escapePressed()) return std::nullopt;
         const Velocity w = ProbeVelocityAt(m, x, y);
         const int walking = side;
         const double before = side == 0 || side == 2 ? x : y;
@@ -70,7 +72,8 @@ std::optional<double> RectangleCirculation(const FlowModel& m, const ContourBox&
 
 /// Counter-clockwise walk by the parameter angle; the chord from the previous point times the velocity
 /// along the tangent, which is the outward normal turned a quarter to the left.
-std::optional<double> EllipseCirculation(const FlowModel& m, const ContourBox& box, std::int32_t n) {
+std::optional<double> EllipseCirculation(const FlowModel& m, const ContourBox& box, std::int32_t n,
+                                         EscapePoll& escape) {
     const double a = (box.x0 + box.x1) / 2.0;
     const double b = (box.yt + box.yb) / 2.0;
     const double semiA = box.x1 - a;
@@ -84,6 +87,7 @@ std::optional<double> EllipseCirculation(const FlowModel& m, const ContourBox& b
     double py = b;
     double theta = 0.0;
     while (theta < TwoPi) {
+        if (escape.escapePressed()) return std::nullopt;
         const double x = semiA * std::cos(theta) + a;
         const double y = semiB * std::sin(theta) + b;
         const Velocity w = ProbeVelocityAt(m, x, y);
@@ -108,30 +112,38 @@ PixelRect ContourPixelBox(PixelPoint p, PixelPoint q) {
 }
 
 std::optional<double> ContourCirculation(const FlowModel& m, const ContourBox& box, std::int16_t contourShape,
-                                         std::int32_t pointCount) {
+                                         std::int32_t pointCount, EscapePoll* escape) {
+    NeverEscape never;
+    EscapePoll& poll = escape != nullptr ? *escape : never;
     // Written as negations so that a NaN corner is refused too; an infinite extent has no steps to walk.
     if (!(box.x1 > box.x0) || !(box.yt > box.yb)) return std::nullopt;
     if (!std::isfinite(box.x1 - box.x0) || !std::isfinite(box.yt - box.yb)) return std::nullopt;
     if (pointCount <= 0) return std::nullopt;
     switch (contourShape) {
     case RectangularContour:
-        return RectangleCirculation(m, box, pointCount);
+        return RectangleCirculation(m, box, pointCount, poll);
     case EllipticalContour:
-        return EllipseCirculation(m, box, pointCount);
+        return EllipseCirculation(m, box, pointCount, poll);
     default:
         return std::nullopt;
     }
 }
 
+long long ContourSampleCount(std::int16_t contourShape, std::int32_t pointCount) {
+    const long long perSide = std::max<long long>(1, static_cast<long long>(pointCount) + 1);
+    return contourShape == EllipticalContour ? perSide : 4 * perSide;
+}
+
 std::optional<double> ContourCirculation(const FlowModel& m, const ViewTransform& view, const PixelRect& box,
-                                         std::int16_t contourShape, std::int32_t pointCount) {
+                                         std::int16_t contourShape, std::int32_t pointCount,
+                                         EscapePoll* escape) {
     if (box.right == box.left || box.bottom == box.top) return std::nullopt;
     ContourBox world;
     world.x0 = WindowToWorldX(view, box.left);
     world.yt = WindowToWorldY(view, box.top);
     world.x1 = WindowToWorldX(view, box.right);
     world.yb = WindowToWorldY(view, box.bottom);
-    return ContourCirculation(m, world, contourShape, pointCount);
+    return ContourCirculation(m, world, contourShape, pointCount, escape);
 }
 
 } // namespace velkora

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/flow_model.h"
+#include "platform/escape_poll.h"
 #include "platform/surface.h"
 #include "view/view_transform.h"
 
@@ -42,13 +43,23 @@ struct ContourBox {
 /// Returns nothing when the contour cannot be walked: a box of zero width or height, a point count of 0
 /// or less, another shape value, or steps too small to move the running coordinate (a tiny box far from
 /// the origin with a huge point count), which would otherwise never reach the side's end.
+///
+/// A large point count makes a long walk: when escape is given it is polled once before every velocity
+/// evaluation, as the pictures poll, and a press ends the walk with nothing. Since there is exactly one
+/// poll per sample, a poll that counts its calls also measures the walk's progress (about 4 (N + 1)
+/// samples for the rectangle, N + 1 for the ellipse).
 [[nodiscard]] std::optional<double> ContourCirculation(const FlowModel& m, const ContourBox& box,
-                                                       std::int16_t contourShape, std::int32_t pointCount);
+                                                       std::int16_t contourShape, std::int32_t pointCount,
+                                                       EscapePoll* escape = nullptr);
 
 /// \brief The same along the contour inscribed in the pixel box (l, t)-(r, b) of the plot window, whose
 /// corners are taken to the world with the view mapping.
 [[nodiscard]] std::optional<double> ContourCirculation(const FlowModel& m, const ViewTransform& view,
                                                        const PixelRect& box, std::int16_t contourShape,
-                                                       std::int32_t pointCount);
+                                                       std::int32_t pointCount, EscapePoll* escape = nullptr);
+
+/// \brief About how many velocity samples (and Escape polls) the walk of a contour takes: 4 (N + 1) for
+/// the rectangle, N + 1 for the ellipse; at least 1.
+[[nodiscard]] long long ContourSampleCount(std::int16_t contourShape, std::int32_t pointCount);
 
 } // namespace velkora

@@ -98,8 +98,8 @@ ContourOutcome FinishContour(ContourDrag& drag, ContourToolContext& ctx) {
         std::optional<double> c;
         {
             const BusyScope busy(ctx.busy);
-            c = ContourCirculation(ctx.picture.model, ctx.picture.view, box, ctx.contourShape,
-                                   ctx.pointCount);
+            c = ContourCirculation(ctx.picture.model, ctx.picture.view, box, ctx.contourShape, ctx.pointCount,
+                                   &ctx.picture.escape);
         }
         if (!c) return {};
         // Sized to the value: a contour passing close to a centre can give a very long number.

@@ -64,7 +64,8 @@ void MoveContourDrag(ContourDrag& drag, PixelPoint point, Surface& surface, std:
 /// rubber band and then shows the circulation along the contour (" Circulation = %.2lf", caption
 /// "VELKORA", owned by the focus window) or draws the graph along the line. The contour ends at the last
 /// pointer movement, not at the release point. A pointer back on the anchor produces nothing; a contour
-/// of zero width or height, or a point count of 0 or less, shows nothing after the erasure.
+/// of zero width or height, or a point count of 0 or less, shows nothing after the erasure, and neither
+/// does a walk that the picture context's Escape poll stopped (it is polled once per sample).
 ContourOutcome FinishContour(ContourDrag& drag, ContourToolContext& ctx);
 
 } // namespace velkora

@@ -21,6 +21,8 @@ PixelPoint ToPixel(const ViewTransform& view, double x, double y) {
 int EscapementOf(double theta) {
     const long double tenths =
         static_cast<long double>(theta) * 180.0L / static_cast<long double>(Pi) * 10.0L;
+    // A line between points beyond the reals has no direction: its labels stay level.
+    if (!std::isfinite(tenths)) return 0;
     return static_cast<int>(std::trunc(tenths));
 }
 

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "analysis/circulation.h"
 #include "app/command_ids.h"
 #include "app/shell_pictures.h"
 #include "platform/string_table.h"
@@ -427,18 +432,46 @@ void PlotWindow::finishContour() {
     if (!services_.messages) return;
     // The rubber band's erasure must reach the screen before " Circulation = ..." opens.
     ScreenFirstMessages messages(*services_.messages, *this);
+    // A walk with a huge point count runs on this thread for a long time: after a moment it shows how far
+    // it got and lets events in now and then, so that the window repaints and Escape reaches the walk's
+    // poll; meanwhile the input guard keeps every other input out, as during a picture.
+    const long long samples = ContourSampleCount(shell_.contourShape, shell_.circulationPointCount);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastPump = 0;
+    bool progressShown = false;
+    (void)escape_.escapePressed(); // a press no picture polled must not stop this walk
+    CountingEscapePoll poll(escape_, 4096, [&](long polls) {
+        const qint64 now = clock.elapsed();
+        if (now < 300 || now - lastPump < 50) return;
+        lastPump = now;
+        progressShown = true;
+        const long long percent = std::min<long long>(99, polls * 100LL / samples);
+        status_.ShowStatus(0, StringId::Working);
+        status_.ShowStatus(1, "Circulation " + std::to_string(percent) + " % - " +
+                                  std::string(LoadString(StringId::HitEscToStop)));
+        walking_ = true;
+        QCoreApplication::processEvents();
+        walking_ = false;
+    });
     drawOnWindow([&](PictureContext& picture) {
-        ContourToolContext ctx{picture,
+        PictureContext walk{picture.model, picture.view, picture.surface, poll};
+        ContourToolContext ctx{walk,
                                messages,
                                shell_.tools.toolMode,
                                shell_.contourShape,
                                shell_.circulationPointCount,
                                shell_.tools.flowLineKind,
-                               [](bool busy) {
-                                   if (busy)
+                               [&](bool busy) {
+                                   if (busy) {
                                        QApplication::setOverrideCursor(Qt::WaitCursor);
-                                   else
-                                       QApplication::restoreOverrideCursor();
+                                       return;
+                                   }
+                                   QApplication::restoreOverrideCursor();
+                                   if (progressShown) {
+                                       status_.ShowStatus(0, StringId::Done);
+                                       status_.ShowStatus(1, StringId::Blank);
+                                   }
                                }};
         (void)FinishContour(contourDrag_, ctx);
     });

@@ -55,8 +55,9 @@ class PlotWindow final : public QWidget {
     /// \brief Clears the retained picture's valid mark (the main window does this before Go).
     void clearRetainedValid() { retainedValid_ = 0; }
 
-    /// \brief True while Go or an emission runs on the worker thread.
-    [[nodiscard]] bool pictureRunning() const { return running_; }
+    /// \brief True while Go or an emission runs on the worker thread, and while a long circulation walk
+    /// lets events in: only Escape may act then.
+    [[nodiscard]] bool pictureRunning() const { return running_ || walking_; }
 
     [[nodiscard]] const QImage& visibleImage() const { return visible_; }
     [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
@@ -142,6 +143,7 @@ class PlotWindow final : public QWidget {
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
     std::atomic<bool> workerDone_{false};
     bool running_ = false;
+    bool walking_ = false; ///< a circulation walk is letting events in
     std::function<void()> finish_;
     QTimer liveTimer_;
     QSize pendingSize_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace velkora {
 
@@ -39,6 +41,25 @@ class KeyStateEscapePoll final : public EscapePoll {
   private:
     std::atomic<bool> down_{false};
     std::atomic<bool> pressed_{false};
+};
+
+/// \brief Passes every poll on to another EscapePoll and, every `interval` polls, first calls a hook with
+/// the number of polls so far: a routine that polls once per unit of work thereby reports its progress.
+class CountingEscapePoll final : public EscapePoll {
+  public:
+    CountingEscapePoll(EscapePoll& inner, long interval, std::function<void(long polls)> hook)
+        : inner_(inner), interval_(interval > 0 ? interval : 1), hook_(std::move(hook)) {}
+    [[nodiscard]] bool escapePressed() override {
+        if (++polls_ % interval_ == 0 && hook_) hook_(polls_);
+        return inner_.escapePressed();
+    }
+    [[nodiscard]] long polls() const { return polls_; }
+
+  private:
+    EscapePoll& inner_;
+    long interval_;
+    std::function<void(long)> hook_;
+    long polls_ = 0;
 };
 
 } // namespace velkora

@@ -68,8 +68,9 @@ PictureResult DrawSpeedVectors(PictureContext& ctx) {
         if (ctx.escape.escapePressed()) return false;
         const Sample s = SampleAt(m, uniform, x, y);
         const double speed = std::sqrt(s.v.u * s.v.u + s.v.v * s.v.v);
-        // Near a singularity the speed is unbounded and no arrow is drawn there: it must not set the scale.
-        if (!s.nearSingularity && !(maxspeed > speed)) maxspeed = speed;
+        // Near a singularity the speed is unbounded and no arrow is drawn there: it must not set the scale;
+        // nor may a speed that overflowed or has no value, whose arrow is not drawn either.
+        if (!s.nearSingularity && std::isfinite(speed) && !(maxspeed > speed)) maxspeed = speed;
         return true;
     });
     if (!ranged) return PictureResult::StoppedByEscape;
@@ -85,6 +86,9 @@ PictureResult DrawSpeedVectors(PictureContext& ctx) {
         if (s.nearSingularity) return true;
         const double hx = x + scale * s.v.u;
         const double hy = y + scale * s.v.v;
+        // An arrow towards a head beyond the reals (or without a value) would only streak across the
+        // picture from a saturated pixel: it is left out.
+        if (!std::isfinite(hx) || !std::isfinite(hy)) return true;
         ctx.surface.moveTo(WorldToWindowX(ctx.view, x), WorldToWindowY(ctx.view, y));
         ctx.surface.lineTo(WorldToWindowX(ctx.view, hx), WorldToWindowY(ctx.view, hy));
         DrawArrowhead(ctx.surface, ctx.view, x, y, hx, hy, VectorArrowAngle);

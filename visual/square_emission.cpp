@@ -11,6 +11,7 @@ namespace {
 
 constexpr double SideDivisor = 120.0;
 constexpr long OutlineLimit = 10000;
+constexpr long StepLimit = 1000000;
 
 } // namespace
 
@@ -34,6 +35,7 @@ TrajectoryEnd EmitSquare(PictureContext& ctx, double x, double y) {
 
     long drawCount = 0;
     long outlines = 0;
+    long steps = 0;
     double step = dt; // kept as it is when the table is empty
     std::array<WorldPoint, 4> c{{{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}}};
     std::array<Velocity, 4> s{};
@@ -79,15 +81,20 @@ TrajectoryEnd EmitSquare(PictureContext& ctx, double x, double y) {
             if (dist >= r0) step = hReg;
         }
         bool moving = false;
+        bool finite = true;
         for (const Velocity& v : s) {
             if (v.u == CentreMarker.u || v.v == CentreMarker.v) return TrajectoryEnd::Centre;
             if (uniform.u + v.u != 0.0 || uniform.v + v.v != 0.0) moving = true;
+            if (!std::isfinite(uniform.u + v.u) || !std::isfinite(uniform.v + v.v)) finite = false;
         }
-        if (!moving || !std::isfinite(step)) return TrajectoryEnd::Stagnation;
+        // A corner whose velocity overflowed or has no value cannot be carried on.
+        if (!moving || !finite || !std::isfinite(step)) return TrajectoryEnd::Stagnation;
 
         std::array<WorldPoint, 4> next;
-        for (std::size_t k = 0; k < 4; ++k)
+        for (std::size_t k = 0; k < 4; ++k) {
             next[k] = {c[k].x + step * (uniform.u + s[k].u), c[k].y + step * (uniform.v + s[k].v)};
+            if (std::isnan(next[k].x) || std::isnan(next[k].y)) return TrajectoryEnd::Stagnation;
+        }
         if (drawCount == n) {
             ctx.surface.moveTo(WorldToWindowX(ctx.view, next[0].x), WorldToWindowY(ctx.view, next[0].y));
             for (std::size_t k : {1u, 2u, 3u, 0u})
@@ -97,7 +104,9 @@ TrajectoryEnd EmitSquare(PictureContext& ctx, double x, double y) {
         }
         c = next;
         ++drawCount;
-        if (outlines > OutlineLimit) return TrajectoryEnd::Limit;
+        ++steps;
+        // With a tiny dt an outline comes only every ArrowInterval steps, so the steps are bounded too.
+        if (outlines > OutlineLimit || steps >= StepLimit) return TrajectoryEnd::Limit;
     }
     return TrajectoryEnd::Left;
 }

@@ -35,12 +35,24 @@ TrajectoryEnd TraceLogged(PictureContext& ctx, double x, double y, TraceMode mod
     return end;
 }
 
-/// Runs one trajectory per start value from first in steps of delta while inLimit holds. A spacing that is
-/// not positive, or too small to move the running value, would repeat one start point without end: the
-/// sweep then starts that one trajectory and stops.
+/// No edge of a window has more pixels than the 16-bit pixel range holds.
+constexpr long MaxSweepStarts = 65536;
+
+/// The spacing of a sweep's start points along an edge drawn at pixelsPerUnit: the plot parameter, but
+/// never closer than one pixel, since a window cannot show more start points than it has pixels along the
+/// edge and a tiny spacing would start an astronomical number of trajectories. A spacing of a pixel or
+/// more is kept exactly, and so is one that is not positive (the sweep then starts one trajectory).
+double SweepSpacing(double spacing, double pixelsPerUnit) {
+    const double pixel = 1.0 / std::fabs(pixelsPerUnit);
+    return spacing > 0.0 && spacing < pixel ? pixel : spacing;
+}
+
+/// Runs one trajectory per start value from low upwards (or from high downwards) in steps of spacing, both
+/// limits inclusive. A spacing that is not positive, or too small to move the running value, would repeat
+/// one start point without end: the sweep then starts that one trajectory and stops.
 template <typename Trace> void Sweep(double low, double high, double spacing, bool downwards, Trace trace) {
     double v = downwards ? high : low;
-    while (downwards ? v >= low : v <= high) {
+    for (long starts = 0; (downwards ? v >= low : v <= high) && starts < MaxSweepStarts; ++starts) {
         trace(v);
         const double next = downwards ? v - spacing : v + spacing;
         if (!(spacing > 0.0) || next == v) return;
@@ -144,11 +156,14 @@ TrajectoryEnd TraceTrajectory(PictureContext& ctx, double x, double y, TraceMode
 
         const double fu = uniform.u + su;
         const double fv = uniform.v + sv;
-        // Where the velocity vanishes the particle cannot move and the regular step is unbounded.
-        if ((fu == 0.0 && fv == 0.0) || !std::isfinite(step)) return finish(TrajectoryEnd::Stagnation);
+        // Where the velocity vanishes the particle cannot move and the regular step is unbounded; an
+        // overflowed or undefined velocity gives no direction to move in either.
+        if ((fu == 0.0 && fv == 0.0) || !std::isfinite(step) || !std::isfinite(fu) || !std::isfinite(fv))
+            return finish(TrajectoryEnd::Stagnation);
 
         const double xn = x + step * fu;
         const double yn = y + step * fv;
+        if (std::isnan(xn) || std::isnan(yn)) return finish(TrajectoryEnd::Stagnation);
         const int wx = WorldToWindowX(ctx.view, xn);
         const int wy = WorldToWindowY(ctx.view, yn);
         if (!started) {
@@ -178,7 +193,7 @@ void SweepVerticalEdge(PictureContext& ctx, bool reverse, bool rightEdge, TraceL
     const double x = StartMargin * (rightEdge ? b.xmax : b.xmin);
     const double low = StartMargin * b.ymin;
     const double high = StartMargin * b.ymax;
-    Sweep(low, high, ctx.model.plot.dy, reverse,
+    Sweep(low, high, SweepSpacing(ctx.model.plot.dy, ctx.view.sy), reverse,
           [&](double y) { TraceLogged(ctx, x, y, TraceMode::VerticalSweep, log); });
 }
 
@@ -187,7 +202,7 @@ void SweepHorizontalEdge(PictureContext& ctx, bool reverse, bool bottomEdge, Tra
     const double y = StartMargin * (bottomEdge ? b.ymin : b.ymax);
     const double low = StartMargin * b.xmin;
     const double high = StartMargin * b.xmax;
-    Sweep(low, high, ctx.model.plot.dx, reverse,
+    Sweep(low, high, SweepSpacing(ctx.model.plot.dx, ctx.view.sx), reverse,
           [&](double x) { TraceLogged(ctx, x, y, TraceMode::HorizontalSweep, log); });
 }
 
@@ -222,6 +237,9 @@ void DrawArrowhead(Surface& surface, const ViewTransform& view, double x0, doubl
     } else {
         theta = std::atan2(dX, dY) + Pi / 2.0; // the backward direction on the surface (y downwards)
     }
+    // A head beyond the reals or a direction without a value has no barbs to show; drawing them from a
+    // saturated tip would only streak across the picture.
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(theta) || !std::isfinite(a)) return;
     const int tipX = WorldToWindowX(view, x1);
     const int tipY = WorldToWindowY(view, y1);
     const int ax = tipX + static_cast<int>(length * std::cos(theta + a));

@@ -21,7 +21,7 @@ enum class TrajectoryEnd {
     Captured,   ///< it came too close to a singularity
     Centre,     ///< a kernel returned the centre marker
     Limit,      ///< the step (or outline) limit
-    Stagnation, ///< the velocity vanished: there is no step to take
+    Stagnation, ///< the velocity vanished or has no finite value: there is no step to take
     NoStep,     ///< dt is not positive, so there is no step at all
     Escape,     ///< the user pressed Escape
 };
@@ -66,11 +66,13 @@ TrajectoryEnd TraceTrajectory(PictureContext& ctx, double x, double y, TraceMode
                               std::vector<WorldPoint>* path = nullptr, long* steps = nullptr);
 
 /// \brief Trajectories from the vertical line x = 0.99 Xmin (or 0.99 Xmax with rightEdge), from 0.99 Ymin
-/// upwards by dy (or from 0.99 Ymax downwards with reverse), both limits inclusive.
+/// upwards by dy (or from 0.99 Ymax downwards with reverse), both limits inclusive. The start points are
+/// never closer than one pixel of the view: a smaller dy starts one trajectory per pixel of the edge.
 void SweepVerticalEdge(PictureContext& ctx, bool reverse, bool rightEdge, TraceLog* log = nullptr);
 
 /// \brief Trajectories from the horizontal line y = 0.99 Ymax (or 0.99 Ymin with bottomEdge), from
-/// 0.99 Xmin rightwards by dx (or from 0.99 Xmax leftwards with reverse), both limits inclusive.
+/// 0.99 Xmin rightwards by dx (or from 0.99 Xmax leftwards with reverse), both limits inclusive; like the
+/// vertical sweep, never more than one start point per pixel of the edge.
 void SweepHorizontalEdge(PictureContext& ctx, bool reverse, bool bottomEdge, TraceLog* log = nullptr);
 
 /// \brief One trajectory from a point, as the Particle Emission tool starts it.

@@ -1,6 +1,7 @@
 #include "app/cli/cli_args.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace velkora::cli {
@@ -16,15 +17,37 @@ std::vector<std::vector<std::string>> CliArgs::all(std::string_view name) const 
     return it == options.end() ? std::vector<std::vector<std::string>>{} : it->second;
 }
 
-bool ParseNumber(std::string_view text, double& out) {
-    if (text.empty()) return false;
+namespace {
+
+/// How a whole token reads with strtod: not at all, as a real, or as a number too large for a real.
+enum class NumberReading { NotANumber, Real, Overflow };
+
+NumberReading ReadNumber(std::string_view text, double& out) {
+    if (text.empty()) return NumberReading::NotANumber;
     const std::string s(text);
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+    if (end != s.c_str() + s.size()) return NumberReading::NotANumber;
+    // A range error is also reported for a result below the normal range (1e-310 is subnormal, 1e-400
+    // underflows to 0): those are still the real nearest the text. Only an overflow loses the number.
+    if (errno == ERANGE && std::isinf(v)) return NumberReading::Overflow;
     out = v;
-    return true;
+    return NumberReading::Real;
+}
+
+} // namespace
+
+bool ParseNumber(std::string_view text, double& out) {
+    return ReadNumber(text, out) == NumberReading::Real;
+}
+
+std::string NumberError(std::string_view argument, std::string_view text) {
+    double ignored = 0.0;
+    const std::string quoted = "'" + std::string(text) + "'";
+    if (ReadNumber(text, ignored) == NumberReading::Overflow)
+        return std::string(argument) + ": " + quoted + " is too large for a real number";
+    return std::string(argument) + " expects a number, not " + quoted;
 }
 
 bool ParseInteger(std::string_view text, long& out) {
@@ -56,13 +79,24 @@ bool ParseSize(std::string_view text, int& w, int& h) {
     return true;
 }
 
+bool IsSensiblePictureSize(int w, int h) {
+    return w > 0 && h > 0 && w <= MaxPictureSide && h <= MaxPictureSide &&
+           static_cast<long long>(w) * h <= MaxPicturePixels;
+}
+
+std::string PictureSizeLimitText() {
+    return "is too large: at most " + std::to_string(MaxPictureSide) + " pixels a side and " +
+           std::to_string(MaxPicturePixels) + " pixels in all";
+}
+
 std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens, std::span<const OptionSpec> specs,
                                  std::string& error) {
     CliArgs args;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
         double ignored = 0.0;
-        if (t.size() < 2 || t[0] != '-' || ParseNumber(t, ignored)) {
+        // Anything that reads as a number, even one too large for a real, is an argument, never an option.
+        if (t.size() < 2 || t[0] != '-' || ReadNumber(t, ignored) != NumberReading::NotANumber) {
             args.positional.push_back(t);
             continue;
         }

@@ -35,13 +35,26 @@ struct CliArgs {
 [[nodiscard]] std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens,
                                                std::span<const OptionSpec> specs, std::string& error);
 
-/// \brief A whole token as a real number (strtod syntax); false for anything else or trailing text.
+/// \brief A whole token as a real number (strtod syntax); false for anything else or trailing text, and
+/// for a number too large for a real. Tiny numbers (subnormal, or rounding to 0) are accepted.
 [[nodiscard]] bool ParseNumber(std::string_view text, double& out);
+/// \brief Why ParseNumber refused text given for the named argument: "X expects a number, not 'abc'" or
+/// "X: '1e999' is too large for a real number".
+[[nodiscard]] std::string NumberError(std::string_view argument, std::string_view text);
 /// \brief A whole token as an integer.
 [[nodiscard]] bool ParseInteger(std::string_view text, long& out);
 /// \brief "A<sep>B" as two reals, for "X,Y" pairs.
 [[nodiscard]] bool ParseRealPair(std::string_view text, char sep, double& a, double& b);
 /// \brief "WxH" as two positive integers.
 [[nodiscard]] bool ParseSize(std::string_view text, int& w, int& h);
+
+/// \brief The largest picture a command draws: 16384 pixels a side and 2^28 pixels in all (a 1 GB image).
+inline constexpr int MaxPictureSide = 16384;
+inline constexpr long long MaxPicturePixels = 1LL << 28;
+
+/// \brief True when a w x h picture (or device) lies within those limits.
+[[nodiscard]] bool IsSensiblePictureSize(int w, int h);
+/// \brief The limits in words, for the message that refuses a larger size.
+[[nodiscard]] std::string PictureSizeLimitText();
 
 } // namespace velkora::cli

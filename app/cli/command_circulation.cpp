@@ -15,6 +15,10 @@ namespace velkora::cli {
 
 namespace {
 
+/// The largest point count the command walks (a rectangle then takes four million samples): beyond it the
+/// walk takes minutes or hours while the printed result no longer changes.
+constexpr long MaxCirculationPoints = 1000000;
+
 constexpr const char* CirculationUsage =
     "usage: velkora circulation FILE.xyb --rect X0 Y0 X1 Y1 [--ellipse] [--points N]";
 
@@ -32,18 +36,21 @@ int RunCirculation(std::span<const std::string> tokens) {
     const std::vector<std::string>* rect = args->first("--rect");
     if (args->positional.size() != 1 || !rect) return UsageError("circulation", CirculationUsage);
     double c[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        if (!ParseNumber((*rect)[static_cast<std::size_t>(i)], c[i]) || !std::isfinite(c[i]))
-            return UsageError("circulation", "--rect takes four finite numbers");
+    static constexpr const char* Names[] = {"--rect X0", "--rect Y0", "--rect X1", "--rect Y1"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& text = (*rect)[i];
+        if (!ParseNumber(text, c[i])) return UsageError("circulation", NumberError(Names[i], text));
+        if (!std::isfinite(c[i])) return UsageError("circulation", std::string(Names[i]) + " must be finite");
     }
     long points = DefaultCirculationPointCount;
     if (const std::vector<std::string>* p = args->first("--points")) {
-        if (!ParseInteger(p->front(), points) || points > std::numeric_limits<std::int32_t>::max() ||
-            points < std::numeric_limits<std::int32_t>::min())
-            return UsageError("circulation", "--points takes a 32-bit integer");
+        if (!ParseInteger(p->front(), points))
+            return UsageError("circulation", "--points expects a whole number, not '" + p->front() + "'");
     }
     // The mouse tool shows nothing for such a contour; here it is a mistake in the arguments.
-    if (points <= 0) return UsageError("circulation", "--points must be at least 1");
+    if (points <= 0 || points > MaxCirculationPoints)
+        return UsageError("circulation",
+                          "--points must be from 1 to " + std::to_string(MaxCirculationPoints));
     const ContourBox box = ContourBoxFromCorners(c[0], c[1], c[2], c[3]);
     if (box.x1 == box.x0 || box.yt == box.yb)
         return UsageError("circulation", "the contour box has zero width or zero height");
@@ -59,8 +66,7 @@ int RunCirculation(std::span<const std::string> tokens) {
     }
     JsonWriter j;
     j.beginObject().key("circulation").value(*gamma).endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

@@ -38,9 +38,11 @@ int RunGraph(std::span<const std::string> tokens) {
     const std::vector<std::string>* quantityName = args->first("--quantity");
     if (args->positional.size() != 1 || !line || !quantityName) return UsageError("graph", GraphUsage);
     double p[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        if (!ParseNumber((*line)[static_cast<std::size_t>(i)], p[i]) || !std::isfinite(p[i]))
-            return UsageError("graph", "--line takes four finite numbers");
+    static constexpr const char* Names[] = {"--line X1", "--line Y1", "--line X2", "--line Y2"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& text = (*line)[i];
+        if (!ParseNumber(text, p[i])) return UsageError("graph", NumberError(Names[i], text));
+        if (!std::isfinite(p[i])) return UsageError("graph", std::string(Names[i]) + " must be finite");
     }
     const std::optional<GraphQuantity> quantity = QuantityNamed(quantityName->front());
     if (!quantity) return UsageError("graph", "--quantity is one of across, phi, psi, pi");
@@ -64,8 +66,7 @@ int RunGraph(std::span<const std::string> tokens) {
             j.beginObject().key("x").value(s.x).key("y").value(s.y).key("value").value(s.value).endObject();
     }
     j.endArray().endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

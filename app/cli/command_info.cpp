@@ -45,8 +45,7 @@ int RunInfo(std::span<const std::string> tokens) {
     }
     j.endArray();
     j.endObject();
-    PrintJson(j.str());
-    return 0;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

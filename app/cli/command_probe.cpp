@@ -26,9 +26,11 @@ int RunProbe(std::span<const std::string> tokens) {
     if (!args) return UsageError("probe", error);
     double x = 0.0;
     double y = 0.0;
-    if (args->positional.size() != 3 || !ParseNumber(args->positional[1], x) ||
-        !ParseNumber(args->positional[2], y))
-        return UsageError("probe", "usage: velkora probe FILE.xyb X Y");
+    if (args->positional.size() != 3) return UsageError("probe", "usage: velkora probe FILE.xyb X Y");
+    if (!ParseNumber(args->positional[1], x))
+        return UsageError("probe", NumberError("X", args->positional[1]));
+    if (!ParseNumber(args->positional[2], y))
+        return UsageError("probe", NumberError("Y", args->positional[2]));
 
     LoadedFlow flow;
     if (const int code = LoadFlow(args->positional[0], flow)) return code;
@@ -40,8 +42,7 @@ int RunProbe(std::span<const std::string> tokens) {
     j.key("probe");
     WriteFields(j, flow.model, x, y, KernelSet::Probe);
     j.endObject();
-    PrintJson(j.str());
-    return 0;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

@@ -10,6 +10,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/loaded_flow.h"
+#include "app/cli/output_file.h"
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
@@ -83,10 +84,15 @@ int RunRender(std::span<const std::string> tokens) {
     int height = 600;
     if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
         return UsageError("render", "--size expects WxH");
+    if (!IsSensiblePictureSize(width, height))
+        return UsageError("render", "--size " + PictureSizeLimitText());
     int horzRes = width;
     int vertRes = height;
     if (const auto* d = args->first("--device"); d && !ParseSize(d->front(), horzRes, vertRes))
         return UsageError("render", "--device expects WxH");
+    // The colour maps sample the device's size: a device beyond the limit means as many samples.
+    if (!IsSensiblePictureSize(horzRes, vertRes))
+        return UsageError("render", "--device " + PictureSizeLimitText());
     std::vector<Emission> emissions;
     if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
 
@@ -137,8 +143,9 @@ int RunRender(std::span<const std::string> tokens) {
             DrawSingularitySymbols(surface, m.table, flow.view);
         }
     }
-    if (!image.save(QString::fromStdString(output->front()), "PNG")) {
-        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+    std::string writeError;
+    if (!WritePng(image, output->front(), writeError)) {
+        std::fprintf(stderr, "velkora render: %s\n", writeError.c_str());
         return ExitCannotOpen;
     }
 
@@ -153,8 +160,7 @@ int RunRender(std::span<const std::string> tokens) {
             .value(scale.range.high)
             .endObject();
     j.endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

@@ -23,9 +23,12 @@ int RunTrace(std::span<const std::string> tokens) {
     if (!args) return UsageError("trace", error);
     double x = 0.0;
     double y = 0.0;
-    if (args->positional.size() != 3 || !ParseNumber(args->positional[1], x) ||
-        !ParseNumber(args->positional[2], y))
+    if (args->positional.size() != 3)
         return UsageError("trace", "usage: velkora trace FILE.xyb X Y [--mode 1|2|3]");
+    if (!ParseNumber(args->positional[1], x))
+        return UsageError("trace", NumberError("X", args->positional[1]));
+    if (!ParseNumber(args->positional[2], y))
+        return UsageError("trace", NumberError("Y", args->positional[2]));
     long mode = 3;
     if (const auto* m = args->first("--mode"); m && (!ParseInteger(m->front(), mode) || mode < 1 || mode > 3))
         return UsageError("trace", "--mode expects 1, 2 or 3");
@@ -47,8 +50,7 @@ int RunTrace(std::span<const std::string> tokens) {
     j.endArray();
     j.key("end").value(TrajectoryEndName(end));
     j.endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

@@ -31,9 +31,15 @@ int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth, int cli
     return ExitCannotOpen;
 }
 
-void PrintJson(const std::string& json) {
+int PrintJson(const std::string& json) {
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
+    // A full disk or a closed pipe shows only when the buffer goes out: the result did not arrive.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "velkora: cannot write the result to standard output\n");
+        return ExitCannotOpen;
+    }
+    return ExitOk;
 }
 
 int UsageError(const char* command, const std::string& text) {

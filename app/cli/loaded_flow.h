@@ -29,8 +29,9 @@ class StderrMessages final : public Messages {
 [[nodiscard]] int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth = 900,
                            int clientHeight = 600);
 
-/// \brief Prints a JSON document followed by a newline on stdout.
-void PrintJson(const std::string& json);
+/// \brief Prints a JSON document followed by a newline on stdout; returns the command's exit code: 0, or 1
+/// (with a message on stderr) when the output could not be written.
+[[nodiscard]] int PrintJson(const std::string& json);
 
 /// \brief Prints "velkora <command>: <text>" on stderr and returns the usage exit code.
 [[nodiscard]] int UsageError(const char* command, const std::string& text);

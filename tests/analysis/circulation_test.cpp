@@ -5,6 +5,7 @@
 #include "analysis/circulation.h"
 #include "analysis/probe_velocity.h"
 #include "model/kernels.h"
+#include "support/scripted_escape_poll.h"
 
 using namespace velkora;
 
@@ -180,4 +181,30 @@ TEST(ContourCirculation, DegenerateContoursComputeNothing) {
     FitView(view, bounds, 900, 600, -15, -10, 15, 10);
     EXPECT_FALSE(ContourCirculation(m, view, PixelRect{100, 50, 100, 200}, RectangularContour, 1000));
     EXPECT_FALSE(ContourCirculation(m, view, PixelRect{100, 50, 300, 50}, EllipticalContour, 1000));
+}
+
+// A huge point count makes a walk of hours; it polls Escape once per sample as the pictures do, so a
+// press ends it with nothing to show, and a poll that counts its calls measures how far it got.
+TEST(ContourCirculation, PollsEscapeOncePerSampleAndStopsOnAPress) {
+    const FlowModel m = WithRecords({Record(Vortex, 0.0, 0.0, 1.0)});
+    const ContourBox box{-1.0, -1.0, 1.0, 1.0};
+    for (const std::int16_t shape : {RectangularContour, EllipticalContour}) {
+        SCOPED_TRACE(shape);
+        test::ScriptedEscapePoll never;
+        const auto whole = ContourCirculation(m, box, shape, 1000, &never);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(*whole, *ContourCirculation(m, box, shape, 1000)) << "polling changes nothing";
+        EXPECT_NEAR(static_cast<double>(never.polls()), static_cast<double>(ContourSampleCount(shape, 1000)),
+                    4.0);
+
+        test::ScriptedEscapePoll pressed({500});
+        EXPECT_FALSE(ContourCirculation(m, box, shape, 2'000'000'000, &pressed).has_value());
+        EXPECT_EQ(pressed.polls(), 500);
+
+        std::vector<long> reports;
+        test::ScriptedEscapePoll key({2500});
+        CountingEscapePoll counted(key, 1000, [&](long polls) { reports.push_back(polls); });
+        EXPECT_FALSE(ContourCirculation(m, box, shape, 2'000'000'000, &counted).has_value());
+        EXPECT_EQ(reports, (std::vector<long>{1000, 2000}));
+    }
 }

@@ -39,7 +39,8 @@ TEST_F(AnalysisCliTest, CirculationAroundAVortex) {
         {{"--rect", "-2", "-3", "3", "2"}, -2.0, 0.02},
         {{"--rect", "3", "2", "-2", "-3"}, -2.0, 0.02}, // the other pair of corners
         {{"--rect", "-2", "-3", "3", "2", "--ellipse"}, 2.0, 0.02},
-        {{"--rect", "1", "1", "4", "4"}, 0.0, 0.02}, // nothing inside
+        {{"--rect", "1", "1", "4", "4"}, 0.0, 0.02},                           // nothing inside
+        {{"--rect", "-2", "-3", "3", "2", "--points", "1000000"}, -2.0, 0.02}, // the largest count
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"circulation", path};
@@ -112,6 +113,14 @@ TEST_F(AnalysisCliTest, RefusedArguments) {
         {{"circulation", good, "--rect", "-1", "-1", "1", "1", "--points", "0"}, 64, "--points"},
         {{"circulation", good, "--rect", "-1", "-1", "1", "1", "--points", "-5"}, 64, "--points"},
         {{"circulation", good, "--rect", "-1", "-1", "1", "1", "--points", "many"}, 64, "--points"},
+        {{"circulation", good, "--rect", "-1", "-1", "1", "1", "--points", "2147483647"},
+         64,
+         "--points must be"},
+        {{"circulation", good, "--rect", "-1", "-1", "1", "1", "--points", "1000001"}, 64, "1000000"},
+        {{"circulation", good, "--rect", "-1", "-1", "one", "1"},
+         64,
+         "--rect X1 expects a number, not 'one'"},
+        {{"graph", good, "--line", "0", "0", "1", "1e999", "--quantity", "phi"}, 64, "--line Y2: '1e999'"},
         {{"circulation", (dir_ / "missing.xyb").string(), "--rect", "-1", "-1", "1", "1"}, 1, "Cannot open"},
         {{"graph", good, "--line", "0", "0", "1", "1"}, 64, "usage"},
         {{"graph", good, "--line", "0", "0", "1", "1", "--quantity", "speed"}, 64, "--quantity"},

@@ -26,8 +26,10 @@ struct ProgramRun {
     }
 };
 
-/// Runs the real program with arguments (no shell involved), capturing stdout and stderr.
-inline ProgramRun RunProgram(const std::vector<std::string>& args) {
+/// Runs the real program with arguments (no shell involved), capturing stdout and stderr. A run that has
+/// not ended after timeoutSeconds is killed (exit code -1), so that a command that hangs, or a window
+/// opened by mistake, fails its test instead of stalling the suite.
+inline ProgramRun RunProgram(const std::vector<std::string>& args, unsigned timeoutSeconds = 120) {
     namespace fs = std::filesystem;
     const fs::path errPath = fs::temp_directory_path() / ("velkora-cli-err-" + std::to_string(::getpid()));
     int outPipe[2];
@@ -45,6 +47,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
         for (std::string& a : copy)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        ::alarm(timeoutSeconds); // survives the exec: SIGALRM ends the program
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

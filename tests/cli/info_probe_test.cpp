@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -93,7 +94,9 @@ TEST_F(CliTest, ExitCodesForBadInput) {
         {{"info", notWorkfile}, 2, "Unknown File Type ..."},
         {{"probe", notWorkfile, "0", "0"}, 2, "Unknown File Type ..."},
         {{"probe", good, "1"}, 64, "usage"},
-        {{"probe", good, "x", "1"}, 64, "usage"},
+        {{"probe", good, "x", "1"}, 64, "X expects a number, not 'x'"},
+        {{"probe", good, "1", "0x"}, 64, "Y expects a number, not '0x'"},
+        {{"probe", good, "1e999", "1"}, 64, "X: '1e999' is too large"},
         {{"info"}, 64, "usage"},
         {{"info", good, "--bogus"}, 64, "unknown option"},
     };
@@ -104,4 +107,23 @@ TEST_F(CliTest, ExitCodesForBadInput) {
         EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+TEST_F(CliTest, TinyNumbersAreNumbers) {
+    // 1e-310 lies below the normal range (a subnormal real) and 1e-400 rounds to 0: both read as the real
+    // nearest to what was typed, so neither is a mistake.
+    const std::string good = Save(SampleFlow(), "good.xyb");
+    for (const char* text : {"1e-310", "-1e-310", "1e-400", "4.9e-324"}) {
+        const auto run = RunProgram({"probe", good, text, "0"});
+        ASSERT_EQ(run.exitCode, 0) << text << ": " << run.err;
+        EXPECT_EQ(run.json()["x"].toDouble(), std::strtod(text, nullptr)) << text;
+    }
+}
+
+TEST_F(CliTest, AResultThatCannotBeWrittenIsAFailure) {
+    const std::string good = Save(SampleFlow(), "good.xyb");
+    const std::string command = std::string(VELKORA_PROGRAM) + " info '" + good + "' > /dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -1,7 +1,9 @@
 #include <QImage>
 #include <QJsonArray>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 #include "cli/cli_support.h"
@@ -147,4 +149,88 @@ TEST_F(RenderTraceTest, RenderDrawsThePicturesAndReportsThem) {
     EXPECT_EQ(RunProgram({"render", Sample("uniform.xyb"), "-o", png, "--picture", "smoke"}).exitCode, 64);
     EXPECT_EQ(RunProgram({"render", Sample("uniform.xyb"), "-o", png, "--emit", "3"}).exitCode, 64);
     EXPECT_EQ(RunProgram({"render", Out("missing.xyb"), "-o", png}).exitCode, 1);
+}
+
+TEST_F(RenderTraceTest, HostileFlowsRenderEveryPictureAndEnd) {
+    // The flows of workfiles no dialog would write: each picture with a particle and a flow square must
+    // end and be written (a run that hangs is killed and fails).
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    auto flow = [](auto change) {
+        FlowModel m = Uniform();
+        (void)AppendSingularity(m.table, Source, 3.0, 2.0, 10.0);
+        (void)AppendSingularity(m.table, Vortex, -4.0, -3.0, 5.0);
+        (void)AppendSingularity(m.table, Dipole, 5.0, -5.0, 2.0);
+        change(m);
+        return m;
+    };
+    const struct {
+        const char* name;
+        FlowModel model;
+    } flows[] = {
+        {"u-inf.xyb", flow([&](FlowModel& m) { m.uniform.speed = inf; })},
+        {"nan-intensity.xyb", flow([&](FlowModel& m) { m.table[0].intensity = nan; })},
+        {"inf-bounds.xyb", flow([&](FlowModel& m) {
+             m.bounds = {-inf, inf, -inf, inf};
+         })},
+        {"dx-tiny.xyb", flow([](FlowModel& m) { m.plot.dx = m.plot.dy = 1e-12; })},
+        {"bound-1e308.xyb", flow([](FlowModel& m) { m.bounds.xmax = 1e308; })},
+        {"nan-speed-dt2.xyb", flow([&](FlowModel& m) {
+             m.uniform.speed = nan;
+             m.plot.dt = 2.0;
+         })},
+    };
+    for (const auto& f : flows) {
+        const std::string path = Save(f.model, f.name);
+        for (const char* picture : {"trajectory", "phi", "psi", "bands", "pressure", "vectors"}) {
+            const std::string png = Out("hostile.png");
+            std::filesystem::remove(png);
+            const auto run = RunProgram(
+                {"render", path, "-o", png, "--picture", picture, "--emit", "1,1", "--square", "1,1"}, 60);
+            EXPECT_EQ(run.exitCode, 0) << f.name << " " << picture << ": " << run.err;
+            EXPECT_TRUE(std::filesystem::exists(png)) << f.name << " " << picture;
+        }
+    }
+}
+
+TEST_F(RenderTraceTest, RenderRefusesHugeSizesAndReportsAFailedWrite) {
+    const std::string png = Out("out.png");
+    const struct {
+        std::vector<std::string> extra;
+        const char* stderrHas;
+    } refused[] = {
+        {{"--size", "16385x100"}, "--size is too large"},
+        {{"--size", "100x16385"}, "--size is too large"},
+        {{"--size", "32767x32767"}, "--size is too large"},
+        {{"--device", "16385x600"}, "--device is too large"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args{"render", Sample("uniform.xyb"), "-o", png};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 64) << c.extra[1];
+        EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("16384"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+
+    // A device that takes nothing, and a folder that does not exist: the picture was not written, so the
+    // command must not say it completed.
+    for (const std::string& target : {std::string("/dev/full"), Out("no-such-folder/out.png")}) {
+        const auto run = RunProgram({"render", Sample("uniform.xyb"), "-o", target, "--size", "64x48"});
+        EXPECT_EQ(run.exitCode, 1) << target;
+        EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+
+    // Tiny numbers are numbers, in every place a number goes.
+    EXPECT_EQ(RunProgram({"render", Sample("uniform.xyb"), "-o", png, "--size", "64x48", "--emit", "1e-308,0",
+                          "--square=-1e-310,0"})
+                  .exitCode,
+              0);
+    const auto trace = RunProgram({"trace", Sample("uniform.xyb"), "1e-310", "-1e-310"});
+    EXPECT_EQ(trace.exitCode, 0) << trace.err;
+    const auto bad = RunProgram({"trace", Sample("uniform.xyb"), "0", "north"});
+    EXPECT_EQ(bad.exitCode, 64);
+    EXPECT_NE(bad.err.find("Y expects a number, not 'north'"), std::string::npos) << bad.err;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/escape_poll.h"
 
@@ -24,4 +25,18 @@ TEST(KeyStateEscapePoll, SeesAPressOnceAndAHeldKeyAlways) {
     key.keyUp();
     key.reset(); // a press no picture saw is forgotten before the next picture starts
     EXPECT_FALSE(key.escapePressed());
+}
+
+TEST(CountingEscapePoll, ReportsEveryIntervalAndPassesTheKeyOn) {
+    KeyStateEscapePoll key;
+    std::vector<long> reports;
+    CountingEscapePoll counted(key, 3, [&](long polls) {
+        reports.push_back(polls);
+        if (polls == 6) key.keyDown(); // a key pressed while the hook ran is seen by the same poll
+    });
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(counted.escapePressed());
+    EXPECT_TRUE(counted.escapePressed());
+    EXPECT_EQ(counted.polls(), 6);
+    EXPECT_EQ(reports, (std::vector<long>{3, 6}));
 }

@@ -1,5 +1,8 @@
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
+#include "support/watchdog_escape_poll.h"
 #include "visual/picture_fixture.h"
 #include "visual/square_emission.h"
 
@@ -57,6 +60,20 @@ TEST(EmitSquare, EndsWithoutDrawingOrHanging) {
          [](PictureFixture& f) { f.UniformOnly(0.0); },
          {0.0, 0.0},
          TrajectoryEnd::Stagnation},
+        {"U = inf",
+         [](PictureFixture& f) {
+             f.UniformOnly(std::numeric_limits<double>::infinity());
+             f.Add(Source, 3.0, 2.0, 1.0);
+         },
+         {0.0, 0.0},
+         TrajectoryEnd::Stagnation},
+        {"NaN intensity",
+         [](PictureFixture& f) {
+             f.UniformOnly();
+             f.Add(Vortex, 3.0, 2.0, std::nan(""));
+         },
+         {0.0, 0.0},
+         TrajectoryEnd::Stagnation},
     };
     for (const Case& c : cases) {
         PictureFixture f;
@@ -98,4 +115,20 @@ TEST(EmitSquare, EscapeKeepsTheOutlinesAndRestoresTheRasterOp) {
     EXPECT_EQ(EmitSquare(f.ctx, 0.0, 0.0), TrajectoryEnd::Escape);
     EXPECT_EQ(f.surface.count(Kind::MoveTo), 2u); // after steps 6 and 11
     EXPECT_EQ(f.surface.rasterOp(), RasterOp::NotXorPen);
+}
+
+TEST(EmitSquare, ATinyDtIsBoundedByTheStepLimit) {
+    // dt = 1e-9 draws an outline only every 10^9 + 1 steps, so the outline limit alone would allow some
+    // 10^13 steps: the emission ends after a million steps (one Escape poll each) instead.
+    PictureFixture f;
+    f.UniformOnly();
+    f.Add(Vortex, 0.0, 0.0, 5.0); // a square circling a vortex never leaves the view
+    f.model.plot.dt = 1e-9;
+    velkora::test::WatchdogEscapePoll escape(2'000'000);
+    PictureContext ctx{f.model, f.view, f.surface, escape};
+    TrajectoryEnd end = TrajectoryEnd::Left;
+    EXPECT_NO_THROW(end = EmitSquare(ctx, 2.0, 0.0));
+    EXPECT_EQ(end, TrajectoryEnd::Limit);
+    EXPECT_EQ(escape.polls(), 1'000'000);
+    EXPECT_EQ(f.surface.count(Kind::LineTo), 0u);
 }

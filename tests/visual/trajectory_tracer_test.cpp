@@ -1,7 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "model/kernels.h"
+#include "support/watchdog_escape_poll.h"
 #include "visual/picture_fixture.h"
 #include "visual/trajectory_picture.h"
 #include "visual/trajectory_tracer.h"
@@ -9,6 +11,7 @@
 using namespace velkora;
 using velkora::test::PictureFixture;
 using velkora::test::ScriptedEscapePoll;
+using velkora::test::WatchdogEscapePoll;
 using Kind = SurfaceOp::Kind;
 
 namespace {
@@ -237,6 +240,26 @@ TEST(DrawArrowhead, BarbsPointBackwardsAtTheTip) {
         EXPECT_GT(l.points[1].y, up.y);
 }
 
+TEST(DrawArrowhead, DrawsNothingForAHeadOrAngleWithoutAFiniteValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1, a;
+    } cases[] = {
+        {"head at x = inf", 0.0, 0.0, inf, 1.0, 0.7853981633974483},
+        {"head at y = -inf", 0.0, 0.0, 1.0, -inf, 0.7853981633974483},
+        {"NaN head", 0.0, 0.0, nan, nan, 0.7853981633974483},
+        {"NaN tail gives no direction", nan, 0.0, 1.0, 1.0, 0.7853981633974483},
+        {"NaN half-angle", 0.0, 0.0, 1.0, 1.0, nan},
+    };
+    for (const auto& c : cases) {
+        PictureFixture f;
+        DrawArrowhead(f.surface, f.view, c.x0, c.y0, c.x1, c.y1, c.a);
+        EXPECT_TRUE(f.surface.ops().empty()) << c.name;
+    }
+}
+
 TEST(TraceAroundSingularities, RingCountsFollowEligibility) {
     struct Case {
         const char* name;
@@ -349,7 +372,6 @@ TEST(EdgeSweeps, SpacingsThatCannotAdvanceStartOneTrajectory) {
         double dx, dy;
     } cases[] = {{"dx = 0, dy = 0", 0.0, 0.0},
                  {"negative spacings", -1.0, -2.0},
-                 {"spacings too small to move the start value", 1e-300, 1e-300},
                  {"NaN spacings", std::nan(""), std::nan("")}};
     for (const auto& c : cases) {
         PictureFixture f;
@@ -362,6 +384,55 @@ TEST(EdgeSweeps, SpacingsThatCannotAdvanceStartOneTrajectory) {
             SweepHorizontalEdge(f.ctx, reverse, reverse, &log);
             EXPECT_EQ(log.trajectories.size(), 2u) << c.name;
         }
+    }
+}
+
+TEST(EdgeSweeps, SpacingsBelowOnePixelStartOnePointPerPixel) {
+    // The start view in 900 x 600 pixels: 30 pixels per unit both ways, so a pixel is 1/30 of a unit. The
+    // vertical edges run from -9.9 to 9.9 (594 pixels), the horizontal ones from -14.85 to 14.85 (891).
+    const struct {
+        const char* name;
+        double spacing;
+    } cases[] = {{"1e-12", 1e-12}, {"1e-300", 1e-300}, {"half a pixel", 1.0 / 60.0}};
+    for (const auto& c : cases) {
+        PictureFixture f;
+        f.UniformOnly(0.0); // still fluid: each trajectory ends at once, only the start points matter
+        f.model.plot.dx = c.spacing;
+        f.model.plot.dy = c.spacing;
+        // One poll per trajectory: far more than the pixels, far fewer than a runaway sweep needs.
+        WatchdogEscapePoll escape(100000);
+        PictureContext ctx{f.model, f.view, f.surface, escape};
+        for (const bool reverse : {false, true}) {
+            TraceLog vertical;
+            ASSERT_NO_THROW(SweepVerticalEdge(ctx, reverse, reverse, &vertical)) << c.name;
+            ASSERT_GE(vertical.trajectories.size(), 594u) << c.name;
+            EXPECT_LE(vertical.trajectories.size(), 596u) << c.name;
+            EXPECT_NEAR(std::fabs(vertical.trajectories[1].start.y - vertical.trajectories[0].start.y),
+                        1.0 / 30.0, 1e-12)
+                << c.name;
+            TraceLog horizontal;
+            ASSERT_NO_THROW(SweepHorizontalEdge(ctx, reverse, reverse, &horizontal)) << c.name;
+            EXPECT_GE(horizontal.trajectories.size(), 891u) << c.name;
+            EXPECT_LE(horizontal.trajectories.size(), 893u) << c.name;
+        }
+    }
+}
+
+TEST(EdgeSweeps, SpacingsOfAPixelOrMoreAreKeptExactly) {
+    // Exactly one pixel, and a little more: the start points are those of the plain rule, by repeated
+    // addition from 0.99 Ymin.
+    for (const double dy : {1.0 / 30.0, 0.05, 1.0}) {
+        PictureFixture f;
+        f.UniformOnly(0.0); // still fluid: each trajectory ends at once, only the start points matter
+        f.model.plot.dy = dy;
+        TraceLog log;
+        SweepVerticalEdge(f.ctx, false, false, &log);
+        std::vector<double> expected;
+        for (double y = 0.99 * -10.0; y <= 0.99 * 10.0; y += dy)
+            expected.push_back(y);
+        ASSERT_EQ(log.trajectories.size(), expected.size()) << dy;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(log.trajectories[i].start.y, expected[i]) << dy;
     }
 }
 

@@ -70,6 +70,7 @@ class PlotWindowTest : public QObject {
     void copyPutsThePictureOnTheClipboard();
     void circulationAndGraphDrags();
     void circulationErasesTheContourOnScreenBeforeItsBox();
+    void longCirculationShowsProgressAndStopsOnEscape();
     void closingTheProgramDuringAGoStopsIt();
     void colourMapHandsItsRangeToTheScale();
 };
@@ -518,6 +519,30 @@ void PlotWindowTest::circulationErasesTheContourOnScreenBeforeItsBox() {
                  shape == 801 ? "rectangle still shown" : "ellipse still shown");
         s.services.messages = &s.messages;
     }
+}
+
+void PlotWindowTest::longCirculationShowsProgressAndStopsOnEscape() {
+    Shell s;
+    (void)AppendSingularity(s.model().table, Vortex, 0.5, 0.5, 2.0);
+    s.window->shell().circulationPointCount = 2'000'000'000; // hours of walking
+    s.window->command(516);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-3.0, 3.0));
+    QTest::mouseMove(s.plot(), s.pixelOf(4.0, -2.0));
+    // Once the walk has run a moment its progress shows; then the user presses Escape. A right click
+    // meanwhile must not insert anything.
+    QString progress;
+    QTimer::singleShot(1000, s.window.get(), [&] {
+        progress = s.window->statusLine().text(1);
+        QTest::mouseClick(s.plot(), Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::keyPress(s.window->editBox(1003), Qt::Key_Escape);
+    });
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(4.0, -2.0));
+    QTest::keyRelease(s.window->editBox(1003), Qt::Key_Escape);
+    QVERIFY2(progress.startsWith("Circulation ") && progress.contains(" % "), qPrintable(progress));
+    QVERIFY(s.messages.boxes.empty()); // stopped: no result to show
+    QCOMPARE(int(s.model().table.count), 1);
+    QCOMPARE(s.window->statusLine().text(0), QString("Done ..."));
+    QVERIFY(!s.plot()->pictureRunning());
 }
 
 void PlotWindowTest::closingTheProgramDuringAGoStopsIt() {

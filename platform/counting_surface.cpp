@@ -1,0 +1,108 @@
+#include "platform/counting_surface.h"
+
+#include <utility>
+
+namespace velkora {
+
+void CountingSurface::check(int x, int y) {
+    if (x < -CoordinateLimit || x > CoordinateLimit || y < -CoordinateLimit || y > CoordinateLimit)
+        ++outOfRange_;
+}
+
+void CountingSurface::check(const PixelRect& box) {
+    check(box.left, box.top);
+    check(box.right, box.bottom);
+}
+
+Pen CountingSurface::selectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
+
+Brush CountingSurface::selectBrush(const Brush& brush) {
+    return std::exchange(brush_, brush);
+}
+
+Font CountingSurface::selectFont(const Font& font) {
+    if (font.escapement < -EscapementLimit || font.escapement > EscapementLimit) ++outOfRange_;
+    return std::exchange(font_, font);
+}
+
+RasterOp CountingSurface::setRasterOp(RasterOp op) {
+    return std::exchange(rasterOp_, op);
+}
+
+TextAlign CountingSurface::setTextAlign(TextAlign align) {
+    return std::exchange(textAlign_, align);
+}
+
+ColorRef CountingSurface::setTextColor(ColorRef color) {
+    return std::exchange(textColor_, color);
+}
+
+ColorRef CountingSurface::setBackgroundColor(ColorRef color) {
+    return std::exchange(backgroundColor_, color);
+}
+
+BackgroundMode CountingSurface::setBackgroundMode(BackgroundMode mode) {
+    return std::exchange(backgroundMode_, mode);
+}
+
+void CountingSurface::moveTo(int x, int y) {
+    check(x, y);
+}
+
+void CountingSurface::lineTo(int x, int y) {
+    check(x, y);
+    ++lines_;
+    ++primitives_;
+}
+
+void CountingSurface::polyline(std::span<const PixelPoint> points) {
+    for (const PixelPoint& p : points)
+        check(p.x, p.y);
+    ++primitives_;
+}
+
+void CountingSurface::polygon(std::span<const PixelPoint> points) {
+    for (const PixelPoint& p : points)
+        check(p.x, p.y);
+    ++primitives_;
+}
+
+void CountingSurface::rectangle(const PixelRect& box) {
+    check(box);
+    ++primitives_;
+}
+
+void CountingSurface::ellipse(const PixelRect& box) {
+    check(box);
+    ++primitives_;
+}
+
+void CountingSurface::setPixel(int x, int y, ColorRef) {
+    check(x, y);
+    ++primitives_;
+}
+
+void CountingSurface::fillRect(const PixelRect& box, ColorRef) {
+    check(box);
+    ++primitives_;
+}
+
+void CountingSurface::drawFocusRect(const PixelRect& box) {
+    check(box);
+    ++primitives_;
+}
+
+void CountingSurface::textOut(int x, int y, std::string_view) {
+    check(x, y);
+    ++primitives_;
+}
+
+void CountingSurface::setClipRect(const PixelRect& box) {
+    check(box);
+}
+
+void CountingSurface::clearClip() {}
+
+} // namespace velkora
