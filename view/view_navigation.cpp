@@ -35,19 +35,27 @@ ViewChangeResult CheckViewBounds(const ViewBounds& b, int clientWidth, int clien
     return ViewChangeResult::Changed;
 }
 
-ViewChangeResult ZoomBoundsAbout(const ViewTransform& t, int clientWidth, int clientHeight, int px, int py,
-                                 double factor, ViewBounds& out) {
-    const long double wx = WindowToWorldX(t, px);
-    const long double wy = WindowToWorldY(t, py);
-    const long double sx = static_cast<long double>(t.sx) * factor;
-    const long double sy = static_cast<long double>(t.sy) * factor;
-    if (!(sx > 0.0L) || !(sy > 0.0L) || !std::isfinite(sx) || !std::isfinite(sy))
+ViewChangeResult ZoomBoundsAbout(const ViewTransform& t, const ViewBounds& bounds, int clientWidth,
+                                 int clientHeight, int px, int py, double factor, ViewBounds& out) {
+    const long double sx = t.sx;
+    const long double sy = t.sy;
+    const long double sx2 = sx * factor;
+    const long double sy2 = sy * factor;
+    if (!(sx > 0.0L) || !(sy > 0.0L) || !(sx2 > 0.0L) || !(sy2 > 0.0L) || !std::isfinite(sx2) ||
+        !std::isfinite(sy2)) {
         return ViewChangeResult::NotDistinct;
+    }
+    // The anchor is the centre of the pointer's pixel in the bounds' own mapping onto the window, not the
+    // truncated origin's: a zoom in and the zoom out at the same pixel then cancel exactly.
+    const long double ax = px + 0.5L;
+    const long double ay = py + 0.5L;
+    const long double wx = bounds.xmin + ax / sx;
+    const long double wy = bounds.ymax - ay / sy;
     ViewBounds b;
-    b.xmin = static_cast<double>(wx - px / sx);
-    b.xmax = static_cast<double>(wx + (clientWidth - px) / sx);
-    b.ymax = static_cast<double>(wy + py / sy);
-    b.ymin = static_cast<double>(wy - (clientHeight - py) / sy);
+    b.xmin = static_cast<double>(wx - ax / sx2);
+    b.xmax = static_cast<double>(wx + (clientWidth - ax) / sx2);
+    b.ymax = static_cast<double>(wy + ay / sy2);
+    b.ymin = static_cast<double>(wy - (clientHeight - ay) / sy2);
     const ViewChangeResult r = CheckViewBounds(b, clientWidth, clientHeight);
     if (r == ViewChangeResult::Changed) out = b;
     return r;

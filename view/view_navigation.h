@@ -16,10 +16,12 @@ enum class ViewChangeResult {
 inline constexpr double WheelZoomFactor = 1.25;
 
 /// \brief Bounds for a window of `clientWidth` x `clientHeight` pixels whose scales are `factor` times those
-/// of `t`, placed so that the world point now under pixel (px, py) stays under it once FitView maps the
-/// bounds onto the window. `factor` above 1 zooms in. `out` is set only when the result is Changed.
-[[nodiscard]] ViewChangeResult ZoomBoundsAbout(const ViewTransform& t, int clientWidth, int clientHeight,
-                                               int px, int py, double factor, ViewBounds& out);
+/// of `t` (fitted to `bounds`), placed so that the world point at the centre of pixel (px, py) stays there
+/// once FitView maps the bounds onto the window. `factor` above 1 zooms in. `out` is set only when the
+/// result is Changed.
+[[nodiscard]] ViewChangeResult ZoomBoundsAbout(const ViewTransform& t, const ViewBounds& bounds,
+                                               int clientWidth, int clientHeight, int px, int py,
+                                               double factor, ViewBounds& out);
 
 /// \brief `bounds` shifted so that the picture follows a drag of (dx, dy) pixels: the world moves with the
 /// pointer by dx / sx across and dy / sy upwards. `out` is set only when the result is Changed.

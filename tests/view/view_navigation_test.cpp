@@ -46,10 +46,10 @@ TEST(ZoomBoundsAbout, KeepsThePointUnderThePointerAndScalesTheView) {
     ViewBounds b;
     FitView(t, b, 900, 600, -15, -10, 15, 10);
     ViewBounds z;
-    ASSERT_EQ(ZoomBoundsAbout(t, 900, 600, 600, 150, 1.25, z), ViewChangeResult::Changed);
+    ASSERT_EQ(ZoomBoundsAbout(t, b, 900, 600, 600, 150, 1.25, z), ViewChangeResult::Changed);
     EXPECT_DOUBLE_EQ(z.width(), 30 / 1.25);
     EXPECT_DOUBLE_EQ(z.height(), 20 / 1.25);
-    // Pixel (600, 150) is world (5, 5); it keeps its pixel once the bounds are fitted.
+    // Pixel (600, 150) shows world (5, 5); it stays within a pixel of it once the bounds are fitted.
     ViewTransform u;
     ViewBounds fitted;
     FitView(u, fitted, 900, 600, z.xmin, z.ymin, z.xmax, z.ymax);
@@ -57,9 +57,24 @@ TEST(ZoomBoundsAbout, KeepsThePointUnderThePointerAndScalesTheView) {
     EXPECT_NEAR(WorldToWindowY(u, 5.0), 150, 1);
     // A scale of zero or an infinite one is refused and leaves `out` alone.
     const ViewBounds kept = z;
-    EXPECT_EQ(ZoomBoundsAbout(t, 900, 600, 0, 0, 0.0, z), ViewChangeResult::NotDistinct);
-    EXPECT_EQ(ZoomBoundsAbout(t, 900, 600, 0, 0, Inf, z), ViewChangeResult::NotDistinct);
+    EXPECT_EQ(ZoomBoundsAbout(t, b, 900, 600, 0, 0, 0.0, z), ViewChangeResult::NotDistinct);
+    EXPECT_EQ(ZoomBoundsAbout(t, b, 900, 600, 0, 0, Inf, z), ViewChangeResult::NotDistinct);
     EXPECT_EQ(z.xmin, kept.xmin);
+}
+
+TEST(ZoomBoundsAbout, InAndOutAtOnePixelCancel) {
+    ViewTransform t;
+    ViewBounds b;
+    FitView(t, b, 900, 600, -15, -10, 15, 10);
+    for (const double factor : {1.25, 0.8}) {
+        ViewBounds z;
+        ASSERT_EQ(ZoomBoundsAbout(t, b, 900, 600, 123, 456, factor, z), ViewChangeResult::Changed);
+        FitView(t, b, 900, 600, z.xmin, z.ymin, z.xmax, z.ymax);
+    }
+    EXPECT_NEAR(b.xmin, -15.0, 1e-12);
+    EXPECT_NEAR(b.xmax, 15.0, 1e-12);
+    EXPECT_NEAR(b.ymin, -10.0, 1e-12);
+    EXPECT_NEAR(b.ymax, 10.0, 1e-12);
 }
 
 TEST(PanBounds, ShiftsByThePixelsOverTheScales) {
