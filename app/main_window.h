@@ -71,6 +71,9 @@ class MainWindow final : public QMainWindow {
     [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
     /// \brief The undo history of the flow and the view.
     [[nodiscard]] FlowHistory& history() const { return *history_; }
+    /// \brief Records the change to the flow since the last recorded state as one step of the history;
+    /// `change` is a FlowChange, `kind` the singularity kind that names it.
+    void recordChange(int change, int kind = 0);
     /// \brief The bounds Home returns to: those the flow was loaded or last scaled with.
     [[nodiscard]] const ViewBounds& homeBounds() const { return homeBounds_; }
 
@@ -121,7 +124,6 @@ class MainWindow final : public QMainWindow {
     // Undo, redo and the home view (main_window_history.cpp)
     void setUpHistory();
     void startHistory();
-    void recordChange(int change, int kind = 0);
     void showHistoryInMenu();
     void goHome();
     [[nodiscard]] bool isHomeKey(QObject* watched, QEvent* event) const;

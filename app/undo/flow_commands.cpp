@@ -55,9 +55,29 @@ EditSingularityCommand::EditSingularityCommand(FlowApply apply, FlowSnapshot bef
     : FlowChangeCommand(std::move(apply), std::move(before), std::move(after),
                         QStringLiteral("Edit ") + KindName(kind), FlowRefresh::Plot) {}
 
-SingularityListCommand::SingularityListCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after)
-    : FlowChangeCommand(std::move(apply), std::move(before), std::move(after),
-                        QStringLiteral("Singularities List"), FlowRefresh::Plot) {}
+namespace {
+
+QString ListChangeText(FlowChange which) {
+    switch (which) {
+    case FlowChange::ListEdit:
+        return QStringLiteral("List Edit");
+    case FlowChange::ListAdd:
+        return QStringLiteral("List Add");
+    case FlowChange::ListCut:
+        return QStringLiteral("List Cut");
+    case FlowChange::ListPaste:
+        return QStringLiteral("List Paste");
+    default:
+        return QStringLiteral("Singularities List");
+    }
+}
+
+} // namespace
+
+SingularityListCommand::SingularityListCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after,
+                                               FlowChange which)
+    : FlowChangeCommand(std::move(apply), std::move(before), std::move(after), ListChangeText(which),
+                        FlowRefresh::Plot) {}
 
 UniformFlowCommand::UniformFlowCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after,
                                        FlowChange which)

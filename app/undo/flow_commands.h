@@ -15,6 +15,10 @@ enum class FlowChange {
     Delete,
     EditSingularity,
     SingularityList,
+    ListEdit, ///< ListEdit + SingularityListChange: one change made in the list
+    ListAdd,
+    ListCut,
+    ListPaste,
     UniformSpeed,
     UniformAngle,
     Scale,
@@ -88,10 +92,11 @@ class EditSingularityCommand final : public FlowChangeCommand {
     EditSingularityCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after, int kind);
 };
 
-/// \brief The changes of one session of the singularity list (edits, additions, cuts, pastes).
+/// \brief One edit, addition, cut or paste in the singularity list (or, for SingularityList, whatever the
+/// list changed without saying).
 class SingularityListCommand final : public FlowChangeCommand {
   public:
-    SingularityListCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after);
+    SingularityListCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after, FlowChange which);
 };
 
 /// \brief The uniform flow's speed or angle typed in its box; successive keystrokes in the same box

@@ -53,7 +53,11 @@ bool FlowHistory::record(FlowChange change, int kind) {
         command = std::make_unique<EditSingularityCommand>(apply, before, now, kind);
         break;
     case FlowChange::SingularityList:
-        command = std::make_unique<SingularityListCommand>(apply, before, now);
+    case FlowChange::ListEdit:
+    case FlowChange::ListAdd:
+    case FlowChange::ListCut:
+    case FlowChange::ListPaste:
+        command = std::make_unique<SingularityListCommand>(apply, before, now, change);
         break;
     case FlowChange::UniformSpeed:
     case FlowChange::UniformAngle:

@@ -8,10 +8,11 @@
 #include <cmath>
 #include <vector>
 
+#include "app/dialogs/singularity_list_dialog.h"
 #include "app/status_line.h"
 #include "app/undo/flow_history.h"
+#include "dialog_driver.h"
 #include "model/workfile.h"
-#include "shell_fixture.h"
 
 using namespace velkora;
 using namespace velkora::test;
@@ -65,6 +66,7 @@ class UndoHistoryTest : public QObject {
   private slots:
     void editMenuEndsWithUndoAndRedo();
     void everyChangeIsTakenBackAndRedone();
+    void eachChangeInTheRealListIsItsOwnStep();
     void undoClearsTheModifiedFlagOnlyAtTheSavedState();
     void newAndOpenStartAFreshHistoryResetDataDoesNot();
     void wheelNotchKeepsTheWorldPointUnderThePointer();
@@ -180,6 +182,32 @@ void UndoHistoryTest::everyChangeIsTakenBackAndRedone() {
     QVERIFY(!s.window->action(cmd::Redo)->isEnabled());
     QCOMPARE(s.model().drawOptions.leftToRight, std::int16_t(0));
     QCOMPARE(s.model().table[0].intensity, 0.1 + 0.2);
+}
+
+void UndoHistoryTest::eachChangeInTheRealListIsItsOwnStep() {
+    DialogShell s;
+    (void)AppendSingularity(s.model().table, Source, 1.0 / 3.0, 2.0, 1.0);
+    (void)AppendSingularity(s.model().table, Vortex, -2.0, 1.0 / 7.0, -1.5);
+    s.window->history().reset();
+    const FlowSnapshot start = Now(s);
+    FlowSnapshot afterCut;
+    OnNextDialog([&](QDialog* list) {
+        Click(list, 203); // cuts the selected first row, the source
+        afterCut = Now(s);
+        Click(list, 204); // pastes it behind the vortex
+        Click(list, 1);
+    });
+    s.window->action(cmd::SingularityList)->trigger();
+    QCOMPARE(int(s.model().table.count), 2);
+    QCOMPARE(int(s.model().table[0].kind), int(Vortex));
+    QCOMPARE(UndoText(s), QString("&Undo List Paste\tCtrl+Z"));
+    QCOMPARE(s.window->history().stack().count(), 2);
+    s.window->command(cmd::Undo);
+    QVERIFY(SameFlow(Now(s), afterCut));
+    QCOMPARE(UndoText(s), QString("&Undo List Cut\tCtrl+Z"));
+    s.window->command(cmd::Undo);
+    QVERIFY(SameFlow(Now(s), start));
+    QCOMPARE(s.model().table[0].x, 1.0 / 3.0);
 }
 
 void UndoHistoryTest::undoClearsTheModifiedFlagOnlyAtTheSavedState() {
