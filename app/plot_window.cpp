@@ -486,7 +486,7 @@ void PlotWindow::wheelEvent(QWheelEvent* e) {
 }
 
 bool PlotWindow::zoomAt(QPoint p, int notches) {
-    if (running_ || notches == 0) return false;
+    if (running_ || notches == 0 || moveDrag_.dragging || contourDrag_.dragging) return false;
     ViewBounds b;
     const double factor = std::pow(WheelZoomFactor, notches);
     const ViewChangeResult r =
@@ -511,7 +511,9 @@ bool PlotWindow::panBy(QPoint delta) {
 }
 
 bool PlotWindow::showBounds(const ViewBounds& b, int change) {
-    if (running_ || CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;
+    // A drag in progress draws its not-xor outline in the pixels of the view it began in.
+    if (running_ || moveDrag_.dragging || contourDrag_.dragging) return false;
+    if (CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;
     FitView(view_, model_.bounds, width(), height(), b.xmin, b.ymin, b.xmax, b.ymax);
     // The retained picture was drawn for the old view, as after a change of scale.
     refreshPlot();

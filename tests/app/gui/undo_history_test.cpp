@@ -332,6 +332,17 @@ void UndoHistoryTest::middleDragPansByThePixelsDragged() {
     QCOMPARE(s.window->history().stack().count(), 1);
     // Tool modes keep their buttons: a middle click inserts, moves and deletes nothing.
     QCOMPARE(int(s.model().table.count), 0);
+    // While a singularity is dragged the view stays: the drag's outline is in the old view's pixels.
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    s.window->command(cmd::MoveMode);
+    const QPoint at = s.pixelOf(1.0, 1.0);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(s.plot()->moveDrag().dragging);
+    const ViewBounds held = s.model().bounds;
+    Wheel(s.plot(), at, 120);
+    QCOMPARE(s.model().bounds.xmin, held.xmin);
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(UndoText(s), QString("&Undo Move Source\tCtrl+Z"));
 }
 
 void UndoHistoryTest::zoomIsRefusedWhereTheViewWouldBreak() {
