@@ -31,36 +31,39 @@ void FileCommands::updateTitle() {
     window_.setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
 }
 
-void FileCommands::newFlow() {
-    if (!offerSave()) return;
+bool FileCommands::newFlow() {
+    if (!offerSave()) return false;
     ClearSingularities(model_.table);
     plot_.refreshPlot();
     model_.flowModified = 0;
     model_.currentFileName = std::string(LoadString(StringId::Untitled));
     updateTitle();
+    return true;
 }
 
-void FileCommands::open() {
+bool FileCommands::open() {
     // The question comes first, so that a loaded file never replaces unsaved work unasked.
-    if (!offerSave()) return;
+    if (!offerSave()) return false;
     shell_.fileDialogDir = WorkfileDirectory().toStdString();
     shell_.fileDialogPath = "*.xyb";
     if (!AskFileName(services_, FileDialogKind::Open, &window_, QStringLiteral("Open File..."),
                      WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),
                      shell_.fileDialogPath)) {
-        return;
+        return false;
     }
-    openWorkfile(shell_.fileDialogPath);
+    return openWorkfile(shell_.fileDialogPath);
 }
 
-void FileCommands::openWorkfile(const std::string& path) {
-    if (WorkfileLoaded(
-            OpenFlow(path, model_, view_, plot_.width(), plot_.height(), status_, *services_.messages))) {
+bool FileCommands::openWorkfile(const std::string& path) {
+    const bool loaded = WorkfileLoaded(
+        OpenFlow(path, model_, view_, plot_.width(), plot_.height(), status_, *services_.messages));
+    if (loaded) {
         model_.flowModified = 0;
         updateTitle();
         if (showUniformFlow_) showUniformFlow_();
     }
     plot_.refreshPlot();
+    return loaded;
 }
 
 bool FileCommands::write(const std::string& path) {

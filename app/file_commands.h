@@ -26,13 +26,15 @@ class FileCommands {
                  std::function<void()> showUniformFlow);
 
     /// \brief New and Reset Data: the save question, then an empty table, "untitled" and a refreshed plot;
-    /// the uniform flow, the view and every other value stay. A cancelled question changes nothing.
-    void newFlow();
+    /// the uniform flow, the view and every other value stay. A cancelled question changes nothing. True
+    /// when the flow was emptied.
+    bool newFlow();
     /// \brief Open: the save question, the file-open dialog, then openWorkfile. Cancelling either changes
-    /// nothing and does not refresh the plot.
-    void open();
+    /// nothing and does not refresh the plot. True when a workfile was loaded.
+    bool open();
     /// \brief Reads a workfile into the flow (OpenFlow) and refreshes the plot, whether or not it loaded.
-    void openWorkfile(const std::string& path);
+    /// True when it loaded.
+    bool openWorkfile(const std::string& path);
     /// \brief Save: writes the current file; a flow never loaded or saved asks for a name as Save As does.
     /// True when the flow reached the disk.
     bool save();

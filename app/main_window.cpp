@@ -22,6 +22,7 @@
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
+#include "app/undo/flow_history.h"
 #include "palette/palette_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     checkKindMenu(cmd::KindSource);
     files_ = std::make_unique<FileCommands>(*this, model_, view_, shell_, status_, services_, *plot_,
                                             [this] { showUniformFlowInBoxes(); });
+    setUpHistory();
     // The start values are the model's defaults, set with the model above.
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
@@ -189,6 +191,7 @@ void MainWindow::showMaximizedFromDefaultSize() {
 void MainWindow::fitStartView() {
     FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
     plot_->invalidate(true);
+    startHistory();
 }
 
 // ------------------------------------------------------------------------------------------ dispatch
@@ -197,19 +200,32 @@ void MainWindow::command(int id) {
     if (plot_->pictureRunning()) return;
     switch (id) {
     case cmd::New:
+        if (files_->newFlow()) startHistory();
+        break;
     case cmd::ResetData:
-        files_->newFlow();
+        // Unlike New, emptying the table is a step that can be taken back; the empty flow is "untitled"
+        // and unmodified, as after New.
+        if (files_->newFlow()) {
+            recordChange(static_cast<int>(FlowChange::ResetData));
+            history_->markSaved();
+        }
         break;
     case cmd::Open:
     case cmd::OpenButton:
-        files_->open();
+        if (files_->open()) startHistory();
         break;
     case cmd::Save:
     case cmd::SaveButton:
-        (void)files_->save();
+        if (files_->save()) history_->markSaved();
         break;
     case cmd::SaveAs:
-        (void)files_->saveAs();
+        if (files_->saveAs()) history_->markSaved();
+        break;
+    case cmd::Undo:
+        history_->undo();
+        break;
+    case cmd::Redo:
+        history_->redo();
         break;
     case cmd::Print:
     case cmd::PrintButton:
@@ -324,7 +340,7 @@ void MainWindow::command(int id) {
 // ------------------------------------------------------------------------------------------ file
 
 void MainWindow::openWorkfile(const std::string& path) {
-    files_->openWorkfile(path);
+    if (files_->openWorkfile(path)) startHistory();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -421,6 +437,9 @@ void MainWindow::readBox(int id) {
         return;
     }
     boxTexts_[static_cast<std::size_t>(i)] = box->text();
+    if (id != cmd::IntensityBox)
+        recordChange(
+            static_cast<int>(id == cmd::AngleBox ? FlowChange::UniformAngle : FlowChange::UniformSpeed));
 }
 
 int MainWindow::boxIndex(const QObject* object) const {
@@ -470,23 +489,31 @@ int MainWindow::runDialog(const std::function<int(QWidget*)>& dialog) {
 
 void MainWindow::runSingularityList() {
     (void)runDialog(services_.dialogs.singularityList);
+    recordChange(static_cast<int>(FlowChange::SingularityList));
     command(cmd::RefreshButton);
 }
 
 void MainWindow::runScaleDialog() {
-    if (runDialog(services_.dialogs.scale) != 0) command(cmd::RefreshButton);
+    // The dialog fits the view on every OK, also on one it refuses to close on.
+    const int result = runDialog(services_.dialogs.scale);
+    recordChange(static_cast<int>(FlowChange::Scale));
+    if (result != 0) command(cmd::RefreshButton);
 }
 
 void MainWindow::runPlotParametersDialog() {
-    if (runDialog(services_.dialogs.plotParameters) != 0) plot_->refreshPlot();
+    const int result = runDialog(services_.dialogs.plotParameters);
+    recordChange(static_cast<int>(FlowChange::PlotParameters));
+    if (result != 0) plot_->refreshPlot();
 }
 
 void MainWindow::runDrawOptionsDialog() {
     (void)runDialog(services_.dialogs.drawOptions);
+    recordChange(static_cast<int>(FlowChange::DrawOptions));
 }
 
 void MainWindow::runColorsDialog() {
     (void)runDialog(services_.dialogs.colors);
+    recordChange(static_cast<int>(FlowChange::Colors));
 }
 
 void MainWindow::runPaletteEditor() {
@@ -495,10 +522,12 @@ void MainWindow::runPaletteEditor() {
 
 void MainWindow::runBrushSizeDialog() {
     (void)runDialog(services_.dialogs.brushSize);
+    recordChange(static_cast<int>(FlowChange::ColorBlockSize));
 }
 
 void MainWindow::runCirculationPointsDialog() {
     (void)runDialog(services_.dialogs.circulationPoints);
+    recordChange(static_cast<int>(FlowChange::CirculationPoints));
 }
 
 void MainWindow::runPrinterSetup() {
@@ -563,6 +592,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (const int i = boxIndex(watched); i >= 0 && boxes_[static_cast<std::size_t>(i)]->isModified())
             command(BoxIds[i]);
+    }
+
+    if (isHomeKey(watched, event)) {
+        if (event->type() == QEvent::KeyPress) goHome();
+        event->accept();
+        return true;
     }
 
     // The accelerator table is translated for the main window only, before menus and controls see the key.

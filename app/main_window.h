@@ -23,6 +23,7 @@ namespace velkora {
 class ColourScaleWindow;
 class FaceButton;
 class FileCommands;
+class FlowHistory;
 class MainClient;
 class PictureInputGuard;
 class PlotWindow;
@@ -68,6 +69,13 @@ class MainWindow final : public QMainWindow {
     [[nodiscard]] QLabel* flowCaption() const { return flowCaption_; }
     [[nodiscard]] QLabel* kindCaption() const { return kindCaption_; }
     [[nodiscard]] QLabel* positionReadout() const { return positionReadout_; }
+    /// \brief The undo history of the flow and the view.
+    [[nodiscard]] FlowHistory& history() const { return *history_; }
+    /// \brief Records the change to the flow since the last recorded state as one step of the history;
+    /// `change` is a FlowChange, `kind` the singularity kind that names it.
+    void recordChange(int change, int kind = 0);
+    /// \brief The bounds Home returns to: those the flow was loaded or last scaled with.
+    [[nodiscard]] const ViewBounds& homeBounds() const { return homeBounds_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +121,13 @@ class MainWindow final : public QMainWindow {
     void setBoxText(QLineEdit* box, const QString& text);
     [[nodiscard]] int boxIndex(const QObject* object) const;
 
+    // Undo, redo and the home view (main_window_history.cpp)
+    void setUpHistory();
+    void startHistory();
+    void showHistoryInMenu();
+    void goHome();
+    [[nodiscard]] bool isHomeKey(QObject* watched, QEvent* event) const;
+
     ShellServices& services_;
     FlowModel model_;
     ViewTransform view_;
@@ -137,6 +152,8 @@ class MainWindow final : public QMainWindow {
     PictureInputGuard* inputGuard_ = nullptr;
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;
+    FlowHistory* history_ = nullptr;
+    ViewBounds homeBounds_;
 };
 
 } // namespace velkora

@@ -26,7 +26,8 @@ constexpr std::array FileItems{
 constexpr std::array EditItems{
     MenuItemSpec{Cut, "&Cut\tShift+Del", false, true},      MenuItemSpec{Copy, "&Copy\tCtrl+Ins"},
     MenuItemSpec{Paste, "&Paste\tShift+Ins", false, true},  Separator,
-    MenuItemSpec{RefreshScreen, "Refresh Screen\tAlt+Del"},
+    MenuItemSpec{RefreshScreen, "Refresh Screen\tAlt+Del"}, Separator,
+    MenuItemSpec{Undo, "&Undo\tCtrl+Z", false, true},       MenuItemSpec{Redo, "&Redo\tCtrl+Y", false, true},
 };
 
 constexpr std::array SingularityItems{
@@ -124,6 +125,8 @@ constexpr std::array Accelerators{
     AcceleratorSpec{Ctrl(Qt::Key_Insert), Copy},
     AcceleratorSpec{Shift(Qt::Key_Insert), Paste},
     AcceleratorSpec{Alt(Qt::Key_Delete), RefreshScreen},
+    AcceleratorSpec{Ctrl(Qt::Key_Z), Undo},
+    AcceleratorSpec{Ctrl(Qt::Key_Y), Redo},
     AcceleratorSpec{Alt(Qt::Key_F5), KindSource},
     AcceleratorSpec{Alt(Qt::Key_F6), KindVortex},
     AcceleratorSpec{Alt(Qt::Key_F7), KindDipole},

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,7 +16,9 @@
 #include "analysis/circulation.h"
 #include "app/command_ids.h"
 #include "app/shell_pictures.h"
+#include "app/undo/flow_commands.h"
 #include "platform/string_table.h"
+#include "view/view_navigation.h"
 
 namespace velkora {
 
@@ -309,6 +312,7 @@ void PlotWindow::insertAt(QPoint p) {
     if (y == 0.0) y = 0.0001;
     (void)AppendSingularity(model_.table, model_.currentKind, x, y, model_.currentIntensity);
     model_.flowModified = 1;
+    emit flowEdited(static_cast<int>(FlowChange::Insert), model_.currentKind);
 }
 
 void PlotWindow::editSingularityAt(double x, double y) {
@@ -319,6 +323,8 @@ void PlotWindow::editSingularityAt(double x, double y) {
     if (services_.dialogs.singularityEdit(window(), i) != 0) {
         invalidate(true);
         model_.flowModified = 1;
+        if (i < model_.table.count)
+            emit flowEdited(static_cast<int>(FlowChange::EditSingularity), model_.table[i].kind);
     }
 }
 
@@ -326,8 +332,10 @@ void PlotWindow::deleteSingularityAt(double x, double y) {
     const ViewBounds& b = model_.bounds;
     const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
     if (i < 0) return;
+    const int kind = model_.table[i].kind;
     RemoveSingularity(model_.table, i);
     emit commandRequested(cmd::RefreshButton);
+    emit flowEdited(static_cast<int>(FlowChange::Delete), kind);
 }
 
 void PlotWindow::mousePressEvent(QMouseEvent* e) {
@@ -335,6 +343,11 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
     const QPoint p = PixelOf(e);
     if (e->button() == Qt::RightButton) {
         insertAt(p);
+        return;
+    }
+    if (e->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panStart_ = p;
         return;
     }
     if (e->button() != Qt::LeftButton) return;
@@ -412,8 +425,14 @@ void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (running_ || e->button() != Qt::LeftButton) return;
+    if (running_) return;
     const QPoint p = PixelOf(e);
+    if (e->button() == Qt::MiddleButton && panning_) {
+        panning_ = false;
+        (void)panBy(p - panStart_);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
     if (moveDrag_.dragging) {
         moveDrag_.pointer = p;
         releaseMouse();
@@ -422,6 +441,8 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
             model_.table[moveDrag_.index].y = WindowToWorldY(view_, p.y());
         }
         emit commandRequested(cmd::RefreshButton);
+        if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count)
+            emit flowEdited(static_cast<int>(FlowChange::Move), model_.table[moveDrag_.index].kind);
         moveDrag_.dragging = false;
     }
     if (contourDrag_.dragging) finishContour();
@@ -481,6 +502,56 @@ void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // The press and release of the first click have already acted by tool mode; the second click inserts.
     if (running_) return;
     if (e->button() == Qt::LeftButton) insertAt(PixelOf(e));
+}
+
+void PlotWindow::wheelEvent(QWheelEvent* e) {
+    if (running_) return;
+    // One notch is 120 eighths of a degree; a fine-grained wheel adds up until it makes a whole notch.
+    wheelDelta_ += e->angleDelta().y();
+    const int notches = wheelDelta_ / 120;
+    wheelDelta_ -= notches * 120;
+    if (notches != 0) {
+        const QPointF q = e->position();
+        (void)zoomAt(QPoint(static_cast<int>(std::floor(q.x())), static_cast<int>(std::floor(q.y()))),
+                     notches);
+    }
+    e->accept();
+}
+
+bool PlotWindow::zoomAt(QPoint p, int notches) {
+    if (running_ || notches == 0 || moveDrag_.dragging || contourDrag_.dragging) return false;
+    ViewBounds b;
+    const double factor = std::pow(WheelZoomFactor, notches);
+    const ViewChangeResult r =
+        ZoomBoundsAbout(view_, model_.bounds, width(), height(), p.x(), p.y(), factor, b);
+    if (r != ViewChangeResult::Changed) {
+        status_.ShowStatus(0, r == ViewChangeResult::Saturates
+                                  ? "Zoom refused: the view would leave the pixel range."
+                                  : "Zoom refused: the bounds would no longer be distinct.");
+        return false;
+    }
+    return showBounds(b, static_cast<int>(notches > 0 ? FlowChange::ZoomIn : FlowChange::ZoomOut));
+}
+
+bool PlotWindow::panBy(QPoint delta) {
+    if (running_ || delta.isNull()) return false;
+    ViewBounds b;
+    if (PanBounds(view_, model_.bounds, delta.x(), delta.y(), b) != ViewChangeResult::Changed) {
+        status_.ShowStatus(0, "Pan refused: the view would leave the pixel range.");
+        return false;
+    }
+    return showBounds(b, static_cast<int>(FlowChange::Pan));
+}
+
+bool PlotWindow::showBounds(const ViewBounds& b, int change) {
+    // A drag in progress draws its not-xor outline in the pixels of the view it began in.
+    if (running_ || moveDrag_.dragging || contourDrag_.dragging) return false;
+    if (CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;
+    FitView(view_, model_.bounds, width(), height(), b.xmin, b.ymin, b.xmax, b.ymax);
+    // The retained picture was drawn for the old view, as after a change of scale.
+    refreshPlot();
+    emit flowEdited(change, 0);
+    return true;
 }
 
 void PlotWindow::enterEvent(QEnterEvent*) {

@@ -78,6 +78,15 @@ class PlotWindow final : public QWidget {
     void editSingularityAt(double x, double y);
     void deleteSingularityAt(double x, double y);
 
+    /// \brief Zooms by WheelZoomFactor per notch (negative notches zoom out) about pixel `p`, whose world
+    /// point stays under it. Refused, with a status message, where the view would stop working.
+    bool zoomAt(QPoint p, int notches);
+    /// \brief Moves the view so that the picture follows a drag of `delta` pixels.
+    bool panBy(QPoint delta);
+    /// \brief Fits the view to `bounds` as a view change of kind `change` (a FlowChange); false when the
+    /// bounds are those shown already or cannot be shown.
+    bool showBounds(const ViewBounds& bounds, int change);
+
     /// \brief Hook for the printing routine: run by command 105 with this window.
     std::function<void(PlotWindow&)> printJob;
     /// \brief The palette the colour maps and stream bands paint with.
@@ -89,6 +98,9 @@ class PlotWindow final : public QWidget {
   signals:
     /// \brief The main window should run this command (606 refresh after a move or a deletion).
     void commandRequested(int id);
+    /// \brief The flow or the view changed by a user's action: `change` is its FlowChange, `kind` the
+    /// singularity kind it concerns.
+    void flowEdited(int change, int kind);
     /// \brief The pointer's world position as "X: %.2lf, Y: %.2lf".
     void positionChanged(const QString& text);
     /// \brief A flow picture or an emission has finished (after "Done ..." is shown).
@@ -104,6 +116,7 @@ class PlotWindow final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void go();
@@ -135,6 +148,9 @@ class PlotWindow final : public QWidget {
     bool painting_ = false; ///< a painter of this thread is on the visible image
     bool erasePending_ = true;
     MoveDrag moveDrag_;
+    bool panning_ = false;
+    QPoint panStart_;
+    int wheelDelta_ = 0; ///< eighths of a degree not yet turned into a whole notch
     ContourDrag contourDrag_;
     QHash<QString, QCursor> cursors_;
     QString cursorName_;

@@ -12,6 +12,7 @@
 #include "app/dialogs/singularity_list_dialog.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
+#include "app/undo/flow_commands.h"
 
 namespace velkora {
 
@@ -36,7 +37,11 @@ void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPick
     // Copied records outlive one opening of the list, so they can be pasted at the next.
     auto clipboard = std::make_shared<SingularityClipboard>();
     d.singularityList = [w, messages, clipboard](QWidget* owner) {
-        return RunSingularityListDialog(owner, w->model(), *clipboard, *messages);
+        // Each edit, addition, cut and paste is its own step in the history.
+        return RunSingularityListDialog(
+            owner, w->model(), *clipboard, *messages, [w](SingularityListChange c) {
+                w->recordChange(static_cast<int>(FlowChange::ListEdit) + static_cast<int>(c));
+            });
     };
     d.singularityEdit = [w, messages](QWidget* owner, int editTarget) {
         return RunSingularityEditDialog(owner, w->model(), editTarget, *messages);

@@ -39,8 +39,10 @@ QString SingularityRow(const Singularity& s) {
 }
 
 SingularityListDialog::SingularityListDialog(QWidget* owner, FlowModel& model,
-                                             SingularityClipboard& clipboard, Messages& messages)
-    : QDialog(owner), model_(model), clipboard_(clipboard), messages_(messages) {
+                                             SingularityClipboard& clipboard, Messages& messages,
+                                             SingularityListChanged changed)
+    : QDialog(owner), model_(model), clipboard_(clipboard), messages_(messages),
+      changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("Singularities List"));
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
@@ -124,6 +126,7 @@ void SingularityListDialog::edit() {
         if (model_.table[i].listSelected != 1) continue;
         if (RunSingularityEditDialog(this, model_, i, messages_) == 0) break;
     }
+    if (changed_) changed_(SingularityListChange::Edit);
     rebuild();
 }
 
@@ -139,6 +142,7 @@ void SingularityListDialog::add() {
     if (RunSingularityEditDialog(this, model_, NewSingularityTarget, messages_) != 1) return;
     model_.table.count = static_cast<std::int16_t>(n + 1);
     model_.table[n].listSelected = 1;
+    if (changed_) changed_(SingularityListChange::Add);
     rebuild();
 }
 
@@ -168,6 +172,7 @@ void SingularityListDialog::cut() {
     }
     if (!removed) return;
     model_.flowModified = 1;
+    if (changed_) changed_(SingularityListChange::Cut);
     rebuild();
 }
 
@@ -187,12 +192,13 @@ void SingularityListDialog::paste() {
         model_.table[at].listSelected = 1;
     }
     model_.flowModified = 1;
+    if (changed_) changed_(SingularityListChange::Paste);
     rebuild();
 }
 
 int RunSingularityListDialog(QWidget* owner, FlowModel& model, SingularityClipboard& clipboard,
-                             Messages& messages) {
-    SingularityListDialog dialog(owner, model, clipboard, messages);
+                             Messages& messages, SingularityListChanged changed) {
+    SingularityListDialog dialog(owner, model, clipboard, messages, std::move(changed));
     return dialog.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "model/flow_model.h"
@@ -17,6 +18,11 @@ namespace velkora {
 /// \brief Records copied or cut in the list, kept for the run so they can be pasted at a later opening.
 using SingularityClipboard = std::vector<Singularity>;
 
+/// \brief A change the list made to the table, reported as it happens.
+enum class SingularityListChange { Edit, Add, Cut, Paste };
+/// \brief Told of each change the list makes, so that each can be taken back on its own.
+using SingularityListChanged = std::function<void(SingularityListChange)>;
+
 /// \brief "Singularities List": one row per record in table order (list box 101, extended selection),
 /// "Edit" (200) over the selected rows, "Add" (201) behind the last record, "Copy" (202), "Cut" (203) and
 /// "Paste" (204) through `clipboard`. OK ends with 1, Cancel with 0; edits are in the table already.
@@ -24,7 +30,7 @@ class SingularityListDialog final : public QDialog {
     Q_OBJECT
   public:
     SingularityListDialog(QWidget* owner, FlowModel& model, SingularityClipboard& clipboard,
-                          Messages& messages);
+                          Messages& messages, SingularityListChanged changed = {});
 
   private:
     void rebuild();
@@ -39,10 +45,11 @@ class SingularityListDialog final : public QDialog {
     SingularityClipboard& clipboard_;
     Messages& messages_;
     QListWidget* list_ = nullptr;
+    SingularityListChanged changed_;
 };
 
 /// \brief Runs the Singularities List dialog modally; returns 1 after OK, 0 after Cancel.
 int RunSingularityListDialog(QWidget* owner, FlowModel& model, SingularityClipboard& clipboard,
-                             Messages& messages);
+                             Messages& messages, SingularityListChanged changed = {});
 
 } // namespace velkora
