@@ -55,8 +55,10 @@ class PlotWindow final : public QWidget {
     /// \brief Clears the retained picture's valid mark (the main window does this before Go).
     void clearRetainedValid() { retainedValid_ = 0; }
 
-    /// \brief True while Go or an emission runs on the worker thread.
-    [[nodiscard]] bool pictureRunning() const { return running_; }
+    /// \brief True while Go, an emission or a printed page runs on a worker thread.
+    [[nodiscard]] bool pictureRunning() const { return running_ || printing_; }
+    /// \brief Marks a printed page being drawn: the window then takes no input, as during Go.
+    void setPrinting(bool on) { printing_ = on; }
 
     [[nodiscard]] const QImage& visibleImage() const { return visible_; }
     [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
@@ -142,6 +144,7 @@ class PlotWindow final : public QWidget {
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
     std::atomic<bool> workerDone_{false};
     bool running_ = false;
+    bool printing_ = false;
     std::function<void()> finish_;
     QTimer liveTimer_;
     QSize pendingSize_;
