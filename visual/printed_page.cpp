@@ -36,7 +36,7 @@ char KindLetter(std::int16_t kind) {
 /// Singularity lines that fit on the first page: they must end above the "File:" line at H - 320.
 int LinesOnFirstPage(int pageHeight) {
     const int room = pageHeight - 320 - FirstSingularityLine;
-    return room < LegendLineStep ? 1 : room / LegendLineStep;
+    return room < LegendLineStep ? 0 : room / LegendLineStep;
 }
 
 /// Singularity lines of a continuation page, from y = 300 down to the bottom edge of P.
