@@ -116,6 +116,7 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     std::thread worker([&] {
         {
             PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
+            page.setVectorLines(true);
             result = DrawPrintedPages(page, kind, ctx.model, fileName, palette, ctx.escape, hooks);
         }
         // The document ends on the thread that drew its text: the fonts it embeds live in that thread's

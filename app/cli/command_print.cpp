@@ -123,6 +123,7 @@ int RunPrint(std::span<const std::string> tokens) {
     PrintedPageResult result;
     {
         PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
+        page.setVectorLines(true);
         NeverEscape escape;
         static const ColorPalette black{};
         result = DrawPrintedPages(page, *kind, flow.model, flow.model.currentFileName, black, escape, hooks);
