@@ -217,6 +217,35 @@ class PrintJobTest : public QObject {
         QVERIFY(DarkShare(page, false, p.left, p.top, p.bottom) > 0.95);
     }
 
+    void colourMapOnAOnePlanePrinterIsTwoTone() {
+        PrintingShell s;
+        ThreeSingularities(s.model());
+        QCOMPARE(PrinterSetup(s.window.get(), s.printer,
+                              [](QDialog&, QPrinter& printer) {
+                                  printer.setColorMode(QPrinter::GrayScale);
+                                  return int(QDialog::Accepted);
+                              }),
+                 1);
+        s.window->command(703);
+        s.window->command(cmd::Go);
+        QVERIFY(s.finishPicture());
+        const QString pdf = dir_.filePath("two-tone.pdf");
+        QVERIFY(s.print(pdf));
+        const QImage page = PageImage(pdf, 1, dir_.path());
+        const PixelRect p = PrintedPlotArea(page.width(), page.height());
+        // A grey rendering of the map is mostly mid-greys (about a quarter near black or white); the two-tone
+        // copy is black and white but for the smoothing of its stretched edges.
+        int twoTone = 0;
+        int all = 0;
+        for (int y = p.top + 10; y < p.bottom - 10; y += 3)
+            for (int x = p.left + 10; x < p.right - 10; x += 3) {
+                const int g = qGray(page.pixel(x, y));
+                twoTone += g < 50 || g > 205;
+                ++all;
+            }
+        QVERIFY2(twoTone > all * 3 / 4, qPrintable(QString("%1 of %2").arg(twoTone).arg(all)));
+    }
+
     void cancelledFileDialogPrintsNothingAndSaysNothing() {
         PrintingShell s;
         ThreeSingularities(s.model());
