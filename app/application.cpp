@@ -13,6 +13,7 @@
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
 #include "platform/gui/message_box_messages.h"
+#include "print/print_job.h"
 
 namespace velkora {
 
@@ -41,6 +42,7 @@ int RunApplication(int argc, char** argv) {
 
     services.dialogs.palette = PaletteEditorSlot(services);
 
+    KeptPrinterSettings printer;
     MainWindow window(services);
     messages.setMainWindow(&window);
     // The dialogs work on the window's state, so they are filled in once it exists; About keeps its
@@ -48,6 +50,7 @@ int RunApplication(int argc, char** argv) {
     const auto about = services.dialogs.about;
     InstallDialogs(services, window);
     services.dialogs.about = about;
+    InstallPrinting(services, window, printer);
 
     // The About box comes first, before the main window is visible.
     window.command(cmd::About);

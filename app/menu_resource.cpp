@@ -19,6 +19,7 @@ constexpr std::array FileItems{
     MenuItemSpec{SaveAs, "Save &as..."},
     Separator,
     MenuItemSpec{Print, "&Print...\tCtrl+Shift+F12"},
+    MenuItemSpec{PrinterSetup, "Print Set&up..."},
     Separator,
     MenuItemSpec{Exit, "E&xit\tAlt+Q"},
 };

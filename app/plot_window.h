@@ -55,9 +55,11 @@ class PlotWindow final : public QWidget {
     /// \brief Clears the retained picture's valid mark (the main window does this before Go).
     void clearRetainedValid() { retainedValid_ = 0; }
 
-    /// \brief True while Go or an emission runs on the worker thread, and while a long circulation walk
-    /// lets events in: only Escape may act then.
-    [[nodiscard]] bool pictureRunning() const { return running_ || walking_; }
+    /// \brief True while Go, an emission or a printed page runs on a worker thread, and while a long
+    /// circulation walk lets events in: only Escape may act then.
+    [[nodiscard]] bool pictureRunning() const { return running_ || walking_ || printing_; }
+    /// \brief Marks a printed page being drawn: the window then takes no input, as during Go.
+    void setPrinting(bool on) { printing_ = on; }
 
     [[nodiscard]] const QImage& visibleImage() const { return visible_; }
     [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
@@ -160,6 +162,7 @@ class PlotWindow final : public QWidget {
     std::atomic<bool> workerDone_{false};
     bool running_ = false;
     bool walking_ = false; ///< a circulation walk is letting events in
+    bool printing_ = false;
     std::function<void()> finish_;
     QTimer liveTimer_;
     QSize pendingSize_;

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick openbox fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
-  dpkg-dev file
+  dpkg-dev file poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

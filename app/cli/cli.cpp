@@ -29,6 +29,9 @@ constexpr std::array Commands{
             "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
             "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
     Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
+    Command{"print", RunPrint,
+            "velkora print FILE.xyb -o OUT.pdf [--picture trajectory|phi|psi|bands|pressure|vectors] "
+            "[--size WxH]"},
 };
 
 bool IsHelpWord(const std::string& word) {

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPen>
+#include <QPolygonF>
 #include <QString>
 #include <algorithm>
 
@@ -95,6 +97,84 @@ void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
         break;
     }
     painter_->fillRect(box, ToQColor(color));
+}
+
+bool PainterSurface::drawsVectors() const {
+    return vectorLines_ && painter_->isActive() && pen().style == Pen::Style::Solid &&
+           rasterOp() == RasterOp::CopyPen;
+}
+
+void PainterSurface::preparePath(bool fill) {
+    const PixelRect& c = drawableBox();
+    painter_->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+    // A pen w pixels wide stamps a w x w square on each pixel of the line: square caps and mitred joins.
+    QPen qpen(ToQColor(pen().color), std::max(1, pen().width), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter_->setPen(qpen);
+    if (fill && brush().style == Brush::Style::Solid)
+        painter_->setBrush(ToQColor(brush().color));
+    else
+        painter_->setBrush(Qt::NoBrush);
+}
+
+namespace {
+
+/// The centre of a pixel: a vector path through the centres covers the pixels a run would.
+QPointF Centre(PixelPoint p) {
+    return {p.x + 0.5, p.y + 0.5};
+}
+
+} // namespace
+
+void PainterSurface::lineTo(int x, int y) {
+    if (!drawsVectors()) {
+        SpanSurface::lineTo(x, y);
+        return;
+    }
+    const PixelPoint from = currentPosition();
+    SpanSurface::moveTo(x, y);
+    const PixelGuard guard(pixelLock_);
+    // The mode is set outside the saved state, so that what this surface believes stays true.
+    useMode(QPainter::CompositionMode_SourceOver);
+    painter_->save();
+    preparePath(false);
+    painter_->drawLine(Centre(from), Centre({x, y}));
+    painter_->restore();
+}
+
+void PainterSurface::polyline(std::span<const PixelPoint> points) {
+    if (!drawsVectors() || points.size() < 2) {
+        SpanSurface::polyline(points);
+        return;
+    }
+    QPolygonF path;
+    path.reserve(static_cast<qsizetype>(points.size()));
+    for (const PixelPoint& p : points)
+        path << Centre(p);
+    const PixelGuard guard(pixelLock_);
+    // The mode is set outside the saved state, so that what this surface believes stays true.
+    useMode(QPainter::CompositionMode_SourceOver);
+    painter_->save();
+    preparePath(false);
+    painter_->drawPolyline(path);
+    painter_->restore();
+}
+
+void PainterSurface::polygon(std::span<const PixelPoint> points) {
+    if (!drawsVectors() || points.size() < 3) {
+        SpanSurface::polygon(points);
+        return;
+    }
+    QPolygonF path;
+    path.reserve(static_cast<qsizetype>(points.size()));
+    for (const PixelPoint& p : points)
+        path << Centre(p);
+    const PixelGuard guard(pixelLock_);
+    // The mode is set outside the saved state, so that what this surface believes stays true.
+    useMode(QPainter::CompositionMode_SourceOver);
+    painter_->save();
+    preparePath(true);
+    painter_->drawPolygon(path, Qt::OddEvenFill);
+    painter_->restore();
 }
 
 void PainterSurface::textOut(int x, int y, std::string_view text) {

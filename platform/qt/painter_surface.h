@@ -27,6 +27,14 @@ class PainterSurface final : public SpanSurface {
     PainterSurface& operator=(const PainterSurface&) = delete;
 
     void textOut(int x, int y, std::string_view text) override;
+    void lineTo(int x, int y) override;
+    void polyline(std::span<const PixelPoint> points) override;
+    void polygon(std::span<const PixelPoint> points) override;
+
+    /// \brief On a page, lines, polylines and polygons drawn with a solid pen in copy mode go out as
+    /// vector paths through the same pixel centres instead of runs of pixels: sharp at any zoom and a
+    /// fraction of the size. The pixels a screen needs exactly (not-xor, the null pen) still go as runs.
+    void setVectorLines(bool on) { vectorLines_ = on; }
 
     /// \brief Every later drawing call holds `lock` while it changes pixels, so that another thread can
     /// show the device between two calls (the plot window repainting while a picture is drawn).
@@ -41,12 +49,15 @@ class PainterSurface final : public SpanSurface {
 
   private:
     void useMode(QPainter::CompositionMode mode);
+    [[nodiscard]] bool drawsVectors() const;
+    void preparePath(bool fill);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
 
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_;
     QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
     std::mutex* pixelLock_ = nullptr;
+    bool vectorLines_ = false;
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.

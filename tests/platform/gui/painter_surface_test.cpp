@@ -1,5 +1,6 @@
 #include <QFontInfo>
 #include <QImage>
+#include <QPicture>
 #include <QPixmap>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -211,6 +212,80 @@ class PainterSurfaceTest : public QObject {
         if (!family.contains("Liberation Sans") && !family.contains("Arial"))
             QSKIP(qPrintable("fonts-liberation is not installed; Arial falls back to " + family));
         QVERIFY(!family.isEmpty());
+    }
+
+    void pageLinesGoOutAsVectorsThroughTheSamePixels() {
+        // A long shallow diagonal, a polyline and a filled arrowhead, as the trajectories draw them.
+        const auto draw = [](Surface& s) {
+            const ScopedPen pen(s, Pen::Solid(0x0000FF, 1));
+            s.moveTo(20, 30);
+            s.lineTo(580, 170);
+            const PixelPoint zigzag[] = {{20, 300}, {200, 250}, {400, 320}, {580, 260}};
+            s.polyline(zigzag);
+            const ScopedBrush brush(s, Brush::Solid(0x000000));
+            const PixelPoint head[] = {{300, 100}, {340, 120}, {300, 140}};
+            s.polygon(head);
+            s.lineTo(590, 390); // from where the last lineTo ended
+        };
+        QImage runs(600, 400, QImage::Format_RGB32);
+        QImage vectors(600, 400, QImage::Format_RGB32);
+        QPicture runsRecorded;
+        QPicture vectorsRecorded;
+        for (auto [device, vector] : {std::pair<QPaintDevice*, bool>{&runs, false},
+                                      {&vectors, true},
+                                      {&runsRecorded, false},
+                                      {&vectorsRecorded, true}}) {
+            if (auto* image = dynamic_cast<QImage*>(device)) image->fill(Qt::white);
+            // A picture has no size of its own: the painter is given the page's block.
+            QPainter painter(device);
+            PainterSurface s(painter, PixelRect{0, 0, 600, 400}, 600, 400);
+            s.setVectorLines(vector);
+            draw(s);
+        }
+        // The same pixels up to the rasteriser's rounding at a line's ends and steps: every inked pixel of
+        // one lies within a pixel of an inked pixel of the other.
+        const auto inked = [](const QImage& im, int x, int y) {
+            return x >= 0 && y >= 0 && x < im.width() && y < im.height() &&
+                   im.pixel(x, y) != qRgb(255, 255, 255);
+        };
+        const auto near = [&](const QImage& im, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (inked(im, x + dx, y + dy)) return true;
+            return false;
+        };
+        int ink = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x) {
+                ink += inked(runs, x, y);
+                if (inked(runs, x, y))
+                    QVERIFY2(near(vectors, x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                if (inked(vectors, x, y))
+                    QVERIFY2(near(runs, x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(ink > 1500);
+        // ... but as a handful of paths instead of one rectangle per run of pixels.
+        QVERIFY2(vectorsRecorded.size() * 10 < runsRecorded.size(),
+                 qPrintable(QString("%1 vs %2 bytes").arg(vectorsRecorded.size()).arg(runsRecorded.size())));
+    }
+
+    void notXorAndNullPenStayRunsOfPixels() {
+        QImage image(100, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            PainterSurface s(image, 100, 50);
+            s.setVectorLines(true);
+            const ScopedPen pen(s, Pen::Solid(0x000000, 1));
+            const ScopedRasterOp op(s, RasterOp::NotXorPen);
+            s.moveTo(10, 10);
+            s.lineTo(90, 40);
+            s.moveTo(10, 10);
+            s.lineTo(90, 40);
+        }
+        // Drawn twice with not-xor, the line is gone again: it went through the exact pixel runs.
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                QCOMPARE(image.pixel(x, y), qRgb(255, 255, 255));
     }
 };
 

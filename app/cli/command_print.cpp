@@ -1,0 +1,150 @@
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "app/cli/cli.h"
+#include "app/cli/cli_args.h"
+#include "app/cli/commands.h"
+#include "app/cli/json_writer.h"
+#include "app/cli/loaded_flow.h"
+#include "app/cli/render_palette.h"
+#include "palette/scale_range.h"
+#include "platform/qt/painter_surface.h"
+#include "view/plot_painter.h"
+#include "visual/flow_picture.h"
+#include "visual/printed_page.h"
+
+namespace velkora::cli {
+
+namespace {
+
+constexpr const char* Usage = "usage: velkora print FILE.xyb -o OUT.pdf [--picture "
+                              "trajectory|phi|psi|bands|pressure|vectors] [--size WxH]";
+
+constexpr std::array Options{
+    OptionSpec{"--output", "-o", 1, false},
+    OptionSpec{"--picture", "", 1, false},
+    OptionSpec{"--size", "", 1, false},
+};
+
+/// The plot window's picture for the colour pictures: axes and symbols, then "Go" over them, in a window
+/// of the given size on a white background.
+QImage ScreenPicture(FlowLineKind kind, const LoadedFlow& flow, const PaletteState& palette, int width,
+                     int height, bool& completed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.fill(Qt::white);
+    PainterSurface surface(image, width, height);
+    NeverEscape escape;
+    PictureContext ctx{flow.model, flow.view, surface, escape};
+    DrawAxes(surface, flow.model, flow.view);
+    DrawSingularitySymbols(surface, flow.model.table, flow.view);
+    ScaleRangeStore scale;
+    completed = IsFlowEmpty(flow.model) || Completed(DrawGoPicture(kind, ctx, palette.colors, scale));
+    return image;
+}
+
+} // namespace
+
+int RunPrint(std::span<const std::string> tokens) {
+    std::string error;
+    const auto args = ParseArgs(tokens, Options, error);
+    if (!args) return UsageError("print", error);
+    const auto* output = args->first("--output");
+    if (args->positional.size() != 1 || !output || output->empty()) return UsageError("print", Usage);
+    std::string picture = "trajectory";
+    if (const auto* p = args->first("--picture")) picture = p->front();
+    const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
+    if (!kind) return UsageError("print", "unknown picture '" + picture + "'");
+    int width = 900;
+    int height = 600;
+    if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
+        return UsageError("print", "--size expects WxH");
+
+    LoadedFlow flow;
+    if (const int code = LoadFlow(args->positional[0], flow, width, height)) return code;
+
+    // The legend's text needs Qt's font database, which lives in an application object; the offscreen
+    // platform gives one without a display.
+    std::optional<QGuiApplication> app;
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "velkora";
+        static char* argv[] = {name, nullptr};
+        app.emplace(argc, argv);
+    }
+
+    const bool redrawn = *kind == FlowLineKind::Trajectories || *kind == FlowLineKind::SpeedVectors;
+    bool completed = true;
+    QImage screen;
+    if (!redrawn) {
+        PaletteState palette;
+        std::string paletteError;
+        if (!LoadRenderPalette(std::string(), palette, paletteError)) {
+            std::fprintf(stderr, "velkora print: %s\n", paletteError.c_str());
+            return ExitCannotOpen;
+        }
+        screen = ScreenPicture(*kind, flow, palette, width, height, completed);
+        if (screen.isNull()) {
+            std::fprintf(stderr, "velkora print: no memory for a %dx%d image\n", width, height);
+            return ExitCannotOpen;
+        }
+    }
+
+    // An A4 page in landscape at 300 pixels to the inch, the page the legend's pixel positions suit.
+    const QString path = QString::fromStdString(output->front());
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QStringLiteral("VELKORA: Printing"));
+    writer.setCreator(QStringLiteral("Velkora"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+        return ExitCannotOpen;
+    }
+    const int W = writer.width();
+    const int H = writer.height();
+    PrintedPageHooks hooks;
+    hooks.stretchPicture = [&](const PixelRect& box) {
+        if (screen.isNull()) return false;
+        painter.drawImage(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), screen);
+        return true;
+    };
+    hooks.newPage = [&] { return writer.newPage(); };
+    PrintedPageResult result;
+    {
+        PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
+        page.setVectorLines(true);
+        NeverEscape escape;
+        static const ColorPalette black{};
+        result = DrawPrintedPages(page, *kind, flow.model, flow.model.currentFileName, black, escape, hooks);
+    }
+    if (!painter.end()) {
+        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+        return ExitCannotOpen;
+    }
+    if (redrawn) completed = Completed(result.picture);
+
+    JsonWriter j;
+    j.beginObject()
+        .key("picture")
+        .value(picture)
+        .key("completed")
+        .value(completed)
+        .key("pages")
+        .value(result.pages)
+        .endObject();
+    PrintJson(j.str());
+    return ExitOk;
+}
+
+} // namespace velkora::cli

@@ -1,0 +1,152 @@
+#include "print/print_job.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+#include <thread>
+
+#include "app/main_window.h"
+#include "app/plot_window.h"
+#include "platform/qt/painter_surface.h"
+#include "platform/string_table.h"
+#include "visual/printed_page.h"
+
+namespace velkora {
+
+namespace {
+
+constexpr const char* PrintCaption = "VELKORA";
+
+/// Puts the shared view mapping back on every way out of the job.
+class ViewRestore {
+  public:
+    explicit ViewRestore(ViewTransform& view) : view_(view), saved_(view) {}
+    ~ViewRestore() { view_ = saved_; }
+    ViewRestore(const ViewRestore&) = delete;
+    ViewRestore& operator=(const ViewRestore&) = delete;
+
+  private:
+    ViewTransform& view_;
+    ViewTransform saved_;
+};
+
+void StopBox(PrintJobContext& ctx, std::string_view text) {
+    if (ctx.services.messages)
+        (void)ctx.services.messages->Show(MessageOwner::MainWindow, text, PrintCaption, MessageIcon::Stop,
+                                          MessageButtons::Ok);
+}
+
+/// The screen copy a colour picture is printed from: two-tone on a printer with one colour plane.
+QImage ScreenCopy(const QImage& window, const QPrinter& printer, FlowLineKind kind) {
+    QImage copy = window.copy();
+    const bool redrawn = kind == FlowLineKind::Trajectories || kind == FlowLineKind::SpeedVectors;
+    if (printer.colorMode() == QPrinter::GrayScale && !redrawn)
+        copy = copy.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+    return copy;
+}
+
+} // namespace
+
+int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
+    const ViewRestore restore(ctx.view);
+    const FlowLineKind kind = ctx.shell.tools.flowLineKind;
+    std::unique_ptr<QPrinter> printer = NewPrinterFromKept(ctx.printer);
+
+    if (!PrintsToPrinter(*printer)) {
+        // No printer on this desktop: the page becomes a PDF file that the user names.
+        std::string path = "*.pdf";
+        if (!AskFileName(ctx.services, FileDialogKind::Save, &plot, QStringLiteral("Print to File..."),
+                         QStringLiteral("PDF Files(*.pdf)"), QStringLiteral("*.pdf"),
+                         QString::fromStdString(ctx.shell.fileDialogDir), path))
+            return 0;
+        printer->setOutputFileName(QString::fromStdString(path));
+    }
+    printer->setDocName(QString::fromLatin1(PrintDocumentName));
+    // Landscape is asked before the page size is read, so W and H describe the page as it is printed.
+    printer->setPageOrientation(QPageLayout::Landscape);
+
+    const QImage screen = ScreenCopy(plot.visibleImage(), *printer, kind);
+
+    const PrinterCapabilities caps = ctx.capabilities.value_or(PrinterCapabilities{});
+    if (!caps.bitmapCopies) {
+        StopBox(ctx, "BITBLT is not available on this printer");
+        return 0;
+    }
+    if (!caps.raster) {
+        StopBox(ctx, "DT_RASPRINTER is not available on this printer");
+        return 0;
+    }
+
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        // A file that cannot be written is said; a printer that refuses the document is left silent.
+        if (!PrintsToPrinter(*printer))
+            StopBox(ctx, "Cannot write " + printer->outputFileName().toStdString());
+        return 1;
+    }
+    const int W = printer->width();
+    const int H = printer->height();
+    const bool redrawn = kind == FlowLineKind::Trajectories || kind == FlowLineKind::SpeedVectors;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (redrawn) {
+        ctx.status.ShowStatus(0, StringId::Printing);
+        ctx.status.ShowStatus(1, StringId::HitEscToStopPrinting);
+    }
+    static const ColorPalette black{};
+    const ColorPalette& palette = ctx.palette ? *ctx.palette : black;
+    const std::string fileName = ctx.model.currentFileName;
+
+    PrintedPageHooks hooks;
+    hooks.stretchPicture = [&](const PixelRect& box) {
+        if (screen.isNull()) return false;
+        painter.drawImage(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), screen);
+        return true;
+    };
+    hooks.newPage = [&] { return printer->newPage(); };
+
+    // The page is drawn on a worker while this thread keeps the window alive and turns Escape into the
+    // state the picture polls; the plot window takes no input meanwhile.
+    (void)ctx.escape.escapePressed();
+    PrintedPageResult result;
+    QEventLoop wait;
+    plot.setPrinting(true);
+    std::thread worker([&] {
+        {
+            PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
+            page.setVectorLines(true);
+            result = DrawPrintedPages(page, kind, ctx.model, fileName, palette, ctx.escape, hooks);
+        }
+        // The document ends on the thread that drew its text: the fonts it embeds live in that thread's
+        // font cache, which goes with the thread.
+        painter.end();
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec();
+    worker.join();
+    plot.setPrinting(false);
+
+    if (redrawn) {
+        ctx.status.ShowStatus(0, StringId::Done);
+        ctx.status.ShowStatus(1, StringId::Blank);
+    }
+    QApplication::restoreOverrideCursor();
+    if (result.stretchFailed) StopBox(ctx, "An error occured while printing");
+    return 1;
+}
+
+void InstallPrinting(ShellServices& services, MainWindow& window, KeptPrinterSettings& printer) {
+    MainWindow* w = &window;
+    KeptPrinterSettings* kept = &printer;
+    ShellServices* s = &services;
+    window.plotWindow()->printJob = [w, kept, s](PlotWindow& plot) {
+        PrintJobContext ctx{w->model(), w->view(), w->shell(),           w->statusLine(), w->escape(),
+                            *s,         *kept,     &w->palette().colors, std::nullopt};
+        (void)PrintJob(plot, ctx);
+    };
+    services.dialogs.printerSetup = [kept](QWidget* owner) { (void)PrinterSetup(owner, *kept); };
+}
+
+} // namespace velkora
