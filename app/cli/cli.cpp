@@ -26,6 +26,9 @@ constexpr std::array Commands{
             "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
             "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
     Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
+    Command{"stagnation", RunStagnation, "velkora stagnation FILE.xyb"},
+    Command{"grid", RunGrid,
+            "velkora grid FILE.xyb --quantity phi|psi|pi|u|v|speed [--nx N --ny M] [--format json|csv]"},
 };
 
 } // namespace

@@ -12,5 +12,7 @@ namespace velkora::cli {
 [[nodiscard]] int RunGraph(std::span<const std::string> args);
 [[nodiscard]] int RunRender(std::span<const std::string> args);
 [[nodiscard]] int RunTrace(std::span<const std::string> args);
+[[nodiscard]] int RunStagnation(std::span<const std::string> args);
+[[nodiscard]] int RunGrid(std::span<const std::string> args);
 
 } // namespace velkora::cli
