@@ -48,6 +48,8 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
+    setStagnationPoints(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "0") == "1",
+                        false);
     files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
@@ -258,6 +260,9 @@ void MainWindow::command(int id) {
     case cmd::AxisOn:
         toggleAxis();
         break;
+    case cmd::StagnationPoints:
+        setStagnationPoints(!plot_->showStagnationPoints, true);
+        break;
     case cmd::Colors:
     case cmd::ColorsButton:
         runColorsDialog();
@@ -365,6 +370,13 @@ void MainWindow::toggleAxis() {
     else if (model_.axisOn == 1)
         model_.axisOn = 0;
     setChecked(cmd::AxisOn, model_.axisOn == 1);
+    plot_->invalidate(false);
+}
+
+void MainWindow::setStagnationPoints(bool on, bool remember) {
+    plot_->showStagnationPoints = on;
+    setChecked(cmd::StagnationPoints, on);
+    if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", on ? "1" : "0");
     plot_->invalidate(false);
 }
 

@@ -72,6 +72,8 @@ constexpr std::array OptionItems{
     MenuItemSpec{GraphMode, "Graph Mode\tAlt+F9"},
     Separator,
     MenuItemSpec{BrushSize, "Brush Size ..."},
+    Separator,
+    MenuItemSpec{StagnationPoints, "Stagnation Points"},
 };
 
 constexpr std::array CirculationItems{

@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/stagnation_marks.h"
 #include "analysis/stagnation_points.h"
 #include "model/kernels.h"
+#include "platform/recording_surface.h"
+#include "view/plot_painter.h"
+#include "view/view_transform.h"
 
 using namespace velkora;
 
@@ -147,4 +151,46 @@ TEST(StagnationPoints, EmptyOrDegenerateViewGivesNone) {
     ASSERT_EQ(AppendSingularity(m.table, Dipole, 0, 0, 2 * Pi), AppendResult::Appended);
     EXPECT_TRUE(FindStagnationPoints(m, {1, 1, -1, 1}).empty());
     EXPECT_TRUE(FindStagnationPoints(m, {-1, 1, NAN, 1}).empty());
+}
+
+TEST(StagnationMarks, CrossOverEachPointAfterwardsThePenIsBack) {
+    FlowModel m;
+    ViewTransform view;
+    FitView(view, m.bounds, 600, 400, -15, -10, 15, 10);
+    RecordingSurface surface(600, 400, 600, 400);
+    const Pen before = surface.selectPen(Pen::Solid(0x123456));
+    const std::vector<StagnationPoint> points = {{0.0, 0.0, 0.0}, {5.0, -2.5, 0.0}};
+    DrawStagnationMarks(surface, points, view);
+    const int h = MarkSizesFor(600).symbolHalf;
+    for (const StagnationPoint& p : points) {
+        const int px = WorldToWindowX(view, p.x);
+        const int py = WorldToWindowY(view, p.y);
+        SCOPED_TRACE(px);
+        for (int d = -h; d <= h; ++d) {
+            EXPECT_EQ(surface.pixel(px + d, py + d), StagnationMarkColor);
+            EXPECT_EQ(surface.pixel(px + d, py - d), StagnationMarkColor);
+        }
+        EXPECT_EQ(surface.pixel(px + h + 1, py), 0xFFFFFFu); // a cross, not a box
+    }
+    EXPECT_EQ(surface.opsOf(SurfaceOp::Kind::LineTo).size(), 4u);
+    EXPECT_EQ(surface.ops().back().pen.color, 0x123456u);
+    (void)before;
+}
+
+TEST(StagnationMarks, CacheSearchesAgainOnlyWhenTheFlowChanges) {
+    FlowModel m;
+    m.uniform = {1.0, 0.0};
+    ASSERT_EQ(AppendSingularity(m.table, Dipole, 0, 0, 2 * Pi), AppendResult::Appended);
+    StagnationPointCache cache;
+    ASSERT_EQ(cache.pointsFor(m).size(), 2u);
+    EXPECT_NEAR(cache.pointsFor(m)[1].x, 1.0, 1e-9);
+    m.table[0].intensity = 8 * Pi; // radius 2
+    EXPECT_NEAR(cache.pointsFor(m)[1].x, 2.0, 1e-9);
+    m.bounds = {2.5, 15, -10, 10};
+    EXPECT_TRUE(cache.pointsFor(m).empty());
+    m.bounds = {-15, 15, -10, 10};
+    m.uniform.angle = Pi / 2; // the dipole's axis stays along x: the points turn by 45 degrees
+    ASSERT_EQ(cache.pointsFor(m).size(), 2u);
+    EXPECT_NEAR(cache.pointsFor(m)[1].x, std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(cache.pointsFor(m)[1].y, std::sqrt(2.0), 1e-9);
 }
