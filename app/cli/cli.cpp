@@ -22,9 +22,10 @@ constexpr std::array Commands{
     Command{"circulation", RunCirculation,
             "velkora circulation FILE.xyb --rect X0 Y0 X1 Y1 [--ellipse] [--points N]"},
     Command{"graph", RunGraph, "velkora graph FILE.xyb --line X1 Y1 X2 Y2 --quantity across|phi|psi|pi"},
-    Command{"render", RunRender,
-            "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
-            "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
+    Command{
+        "render", RunRender,
+        "velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
+        "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
     Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
     Command{"stagnation", RunStagnation, "velkora stagnation FILE.xyb"},
     Command{"grid", RunGrid,
