@@ -11,6 +11,7 @@ inline constexpr int Save = 103;
 inline constexpr int SaveAs = 104;
 inline constexpr int Print = 105;
 inline constexpr int PrinterSetup = 107;
+inline constexpr int ExportPicture = 109; ///< beyond the original menu: the picture as PNG or SVG
 inline constexpr int Exit = 108;
 inline constexpr int Cut = 201;
 inline constexpr int Copy = 202;

@@ -18,6 +18,7 @@
 #include "app/file_commands.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
+#include "app/picture_export.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
@@ -212,6 +213,9 @@ void MainWindow::command(int id) {
     case cmd::SaveAs:
         (void)files_->saveAs();
         break;
+    case cmd::ExportPicture:
+        exportPicture();
+        break;
     case cmd::Print:
     case cmd::PrintButton:
         plot_->command(cmd::Print);
@@ -371,6 +375,22 @@ void MainWindow::toggleAxis() {
         model_.axisOn = 0;
     setChecked(cmd::AxisOn, model_.axisOn == 1);
     plot_->invalidate(false);
+}
+
+void MainWindow::exportPicture() {
+    std::string path;
+    if (!AskFileName(services_, FileDialogKind::Save, this, QStringLiteral("Export Picture..."),
+                     QStringLiteral("Pictures"), QStringLiteral("*.png *.svg"), WorkfileDirectory(), path))
+        return;
+    if (!path.ends_with(".png") && !path.ends_with(".svg") && !path.ends_with(".PNG") &&
+        !path.ends_with(".SVG"))
+        path += ".png";
+    plot_->flushRepaint();
+    const ShownPicture shown{&plot_->visibleImage(), plot_->deviceSize(), shell_.tools.flowLineKind,
+                             plot_->retainedValid()};
+    if (!ExportPicture(path, shown, model_, view_, palette_.colors))
+        services_.messages->Show(MessageOwner::MainWindow, "Cannot write " + path, ProductCaption,
+                                 MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void MainWindow::setStagnationPoints(bool on, bool remember) {

@@ -17,6 +17,7 @@ constexpr std::array FileItems{
     MenuItemSpec{Open, "&Open...\tCtrl+F12"},
     MenuItemSpec{Save, "&Save\tShift+F12"},
     MenuItemSpec{SaveAs, "Save &as..."},
+    MenuItemSpec{ExportPicture, "E&xport Picture..."},
     Separator,
     MenuItemSpec{Print, "&Print...\tCtrl+Shift+F12"},
     Separator,

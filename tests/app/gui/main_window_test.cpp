@@ -72,6 +72,7 @@ class MainWindowTest : public QObject {
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
+    void exportPictureWritesPngOrSvg();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -772,6 +773,60 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     s.plot()->flushRepaint();
     QCOMPARE(CountColour(s.plot()->visibleImage(), mark), 0);
     QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", ""), std::string("0"));
+}
+
+void MainWindowTest::exportPictureWritesPngOrSvg() {
+    Shell s;
+    QMenu* file = s.window->menuBar()->actions().first()->menu();
+    const QList<QAction*> items = file->actions();
+    const auto at = items.indexOf(s.window->action(cmd::ExportPicture));
+    QVERIFY(at > 0);
+    QCOMPARE(items[at - 1], s.window->action(cmd::SaveAs));
+    QCOMPARE(items[at]->text(), QString("E&xport Picture..."));
+
+    s.model().uniform = {1.0, 0.0};
+    QCOMPARE(AppendSingularity(s.model().table, Source, -3, 0, 6.283185307179586), AppendResult::Appended);
+    QCOMPARE(AppendSingularity(s.model().table, Source, 3, 0, -6.283185307179586), AppendResult::Appended);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    const QString dir = s.config.path();
+
+    // A name without a suffix becomes a PNG of exactly what the window shows.
+    s.files.next = (dir + "/oval").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QCOMPARE(s.files.titles.last(), QString("Export Picture..."));
+    const QImage png(dir + "/oval.png");
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+             s.plot()->visibleImage().convertToFormat(QImage::Format_RGB32));
+
+    // An SVG of the trajectories holds them as paths, with no embedded image.
+    s.files.next = (dir + "/oval.svg").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QFile svg(dir + "/oval.svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.count("<path") >= 5); // axes, arrow tips and the traced lines
+    QVERIFY(text.count(" L") > 1000);  // the trajectories' segments
+    QVERIFY(!text.contains("<image"));
+
+    // A colour map goes in as an image under the vector axes and symbols.
+    s.window->command(cmd::FlowLinesFirst + 2);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    s.files.next = (dir + "/psi.svg").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QFile map(dir + "/psi.svg");
+    QVERIFY(map.open(QIODevice::ReadOnly));
+    QCOMPARE(map.readAll().count("<image"), 1);
+
+    // A file that cannot be written is said so.
+    const auto boxes = s.messages.boxes.size();
+    s.files.next = (dir + "/no-such-folder/x.png").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QCOMPARE(s.messages.boxes.size(), boxes + 1);
+    QVERIFY(s.lastBoxText().starts_with("Cannot write "));
 }
 
 QTEST_MAIN(MainWindowTest)
