@@ -143,7 +143,7 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
     }
     // A zero much closer to its singularity, or to a close pair, than a grid cell shows no minimum on the
     // grid: rings just outside the core, at fractions of the distance to the nearest neighbour and at half
-    // a cell catch it.
+    // a cell catch it, where they are finer than the grid.
     for (int i = 0; i < model.table.count; ++i) {
         const Singularity& s = model.table[i];
         if (!IsFlowRecord(s)) continue;
@@ -154,7 +154,7 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
         }
         for (const double radius :
              {1.5 * model.coreRadius, 3.0 * model.coreRadius, nearest / 4.0, nearest / 2.0, h / 2.0}) {
-            if (!(radius > 0.0)) continue;
+            if (!(radius > 0.0) || radius >= 2.0 * h) continue; // the grid resolves wider rings
             for (int k = 0; k < 12; ++k) {
                 const double angle = TwoPi * (k + 0.5) / 12.0;
                 seeds.emplace_back(s.x + radius * std::cos(angle), s.y + radius * std::sin(angle));

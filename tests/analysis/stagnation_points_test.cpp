@@ -194,3 +194,30 @@ TEST(StagnationMarks, CacheSearchesAgainOnlyWhenTheFlowChanges) {
     EXPECT_NEAR(cache.pointsFor(m)[1].x, std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(cache.pointsFor(m)[1].y, std::sqrt(2.0), 1e-9);
 }
+
+TEST(StagnationPoints, AsManyAsThePolesOrderInAMixedFlow) {
+    // In a uniform flow the conjugate velocity tends to U far away, so it has as many zeros as its poles
+    // have order: one per source and vortex, two per dipole. A wide view holds them all.
+    FlowModel m;
+    m.uniform = {1.0, 0.4};
+    m.coreRadius = 1e-4;
+    std::uint32_t state = 2024u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / static_cast<double>(1u << 24);
+    };
+    int order = 0;
+    for (int i = 0; i < 16; ++i) {
+        const std::int16_t kind = i % 4 == 3 ? Dipole : (i % 4 == 2 ? Vortex : Source);
+        const double strength = (1.0 + 4.0 * next()) * (i % 2 == 0 ? 1.0 : -1.0);
+        ASSERT_EQ(AppendSingularity(m.table, kind, -10 + 20 * next(), -7 + 14 * next(), strength),
+                  AppendResult::Appended);
+        order += kind == Dipole ? 2 : 1;
+    }
+    const std::vector<StagnationPoint> found = FindStagnationPoints(m, {-60, 60, -40, 40});
+    EXPECT_EQ(static_cast<int>(found.size()), order);
+    for (const StagnationPoint& p : found) {
+        const Velocity w = VelocityAt(m, p.x, p.y, KernelSet::Display);
+        EXPECT_LT(std::hypot(w.u, w.v), 1e-10) << p.x << ", " << p.y;
+    }
+}
