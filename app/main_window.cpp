@@ -19,6 +19,7 @@
 #include "app/file_commands.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
+#include "app/picture_export.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
 #include "app/shell_paths.h"
@@ -51,6 +52,8 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
+    setStagnationPoints(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "0") == "1",
+                        false);
     files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
@@ -227,6 +230,9 @@ void MainWindow::command(int id) {
     case cmd::Redo:
         history_->redo();
         break;
+    case cmd::ExportPicture:
+        exportPicture();
+        break;
     case cmd::Print:
     case cmd::PrintButton:
         plot_->command(cmd::Print);
@@ -274,6 +280,9 @@ void MainWindow::command(int id) {
         break;
     case cmd::AxisOn:
         toggleAxis();
+        break;
+    case cmd::StagnationPoints:
+        setStagnationPoints(!plot_->showStagnationPoints, true);
         break;
     case cmd::Colors:
     case cmd::ColorsButton:
@@ -382,6 +391,29 @@ void MainWindow::toggleAxis() {
     else if (model_.axisOn == 1)
         model_.axisOn = 0;
     setChecked(cmd::AxisOn, model_.axisOn == 1);
+    plot_->invalidate(false);
+}
+
+void MainWindow::exportPicture() {
+    std::string path;
+    if (!AskFileName(services_, FileDialogKind::Save, this, QStringLiteral("Export Picture..."),
+                     QStringLiteral("Pictures"), QStringLiteral("*.png *.svg"), WorkfileDirectory(), path))
+        return;
+    if (!path.ends_with(".png") && !path.ends_with(".svg") && !path.ends_with(".PNG") &&
+        !path.ends_with(".SVG"))
+        path += ".png";
+    plot_->flushRepaint();
+    const ShownPicture shown{&plot_->visibleImage(), plot_->deviceSize(), shell_.tools.flowLineKind,
+                             plot_->retainedValid()};
+    if (!ExportPicture(path, shown, model_, view_, palette_.colors))
+        services_.messages->Show(MessageOwner::MainWindow, "Cannot write " + path, ProductCaption,
+                                 MessageIcon::Stop, MessageButtons::Ok);
+}
+
+void MainWindow::setStagnationPoints(bool on, bool remember) {
+    plot_->showStagnationPoints = on;
+    setChecked(cmd::StagnationPoints, on);
+    if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", on ? "1" : "0");
     plot_->invalidate(false);
 }
 

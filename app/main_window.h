@@ -91,6 +91,8 @@ class MainWindow final : public QMainWindow {
     void goCommand();
     // Options
     void toggleAxis();
+    void exportPicture();
+    void setStagnationPoints(bool on, bool remember);
     void focusBox(int id);
     void setToolMode(int mode);
     void setFlowLineKind(int command);

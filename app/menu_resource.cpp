@@ -17,6 +17,7 @@ constexpr std::array FileItems{
     MenuItemSpec{Open, "&Open...\tCtrl+F12"},
     MenuItemSpec{Save, "&Save\tShift+F12"},
     MenuItemSpec{SaveAs, "Save &as..."},
+    MenuItemSpec{ExportPicture, "E&xport Picture..."},
     Separator,
     MenuItemSpec{Print, "&Print...\tCtrl+Shift+F12"},
     MenuItemSpec{PrinterSetup, "Print Set&up..."},
@@ -74,6 +75,8 @@ constexpr std::array OptionItems{
     MenuItemSpec{GraphMode, "Graph Mode\tAlt+F9"},
     Separator,
     MenuItemSpec{BrushSize, "Brush Size ..."},
+    Separator,
+    MenuItemSpec{StagnationPoints, "Stagnation Points"},
 };
 
 constexpr std::array CirculationItems{

@@ -148,6 +148,7 @@ void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) 
 
 void PlotWindow::rebuildVisible() {
     repaintPending_ = false;
+    eraseStagnationMarks();
     if (erasePending_) visible_.fill(Qt::white);
     erasePending_ = false;
     // Before the first FitView there is no mapping to draw through: the window stays blank.
@@ -156,6 +157,30 @@ void PlotWindow::rebuildVisible() {
     drawOnWindow([](PictureContext& ctx) { DrawPlotAxes(ctx); });
     if (retainedValid_ == 1) CopyOver(visible_, retained_);
     drawOnWindow([](PictureContext& ctx) { DrawPlotSymbols(ctx); });
+    markStagnationPoints();
+}
+
+void PlotWindow::markStagnationPoints() {
+    // Only on the visible image, never in the retained picture, so switching the marks off needs no Go.
+    if (!showStagnationPoints) return;
+    const std::vector<StagnationPoint>& points = stagnation_.pointsFor(model_);
+    constexpr int Reach = 9; // beyond the largest cross with its wide pen
+    for (const StagnationPoint& p : points) {
+        const QPoint at(WorldToWindowX(view_, p.x) - Reach, WorldToWindowY(view_, p.y) - Reach);
+        underMarks_.emplace_back(at, visible_.copy(QRect(at, QSize(2 * Reach + 1, 2 * Reach + 1))));
+    }
+    drawOnWindow([&](PictureContext& ctx) { DrawStagnationMarks(ctx.surface, points, ctx.view); });
+}
+
+void PlotWindow::eraseStagnationMarks() {
+    if (underMarks_.empty()) return;
+    {
+        QPainter painter(&visible_);
+        for (auto it = underMarks_.rbegin(); it != underMarks_.rend(); ++it)
+            painter.drawImage(it->first, it->second);
+    }
+    underMarks_.clear();
+    update();
 }
 
 void PlotWindow::paintEvent(QPaintEvent*) {
@@ -176,6 +201,7 @@ void PlotWindow::resizeImages(QSize size) {
     QImage visible(size, QImage::Format_RGB32);
     visible.fill(Qt::white);
     visible_ = visible;
+    underMarks_.clear();
     // The retained picture follows the window's size so that copies in and out cover the whole window;
     // the view is not refitted on a resize, so its old pixels stay where they belong.
     if (!retained_.isNull()) {
@@ -206,6 +232,7 @@ void PlotWindow::takeRetainedPicture() {
 void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish) {
     // A picture draws over what the window shows, so a repaint still owed is done first.
     flushRepaint();
+    eraseStagnationMarks();
     running_ = true;
     finish_ = std::move(finish);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -269,6 +296,7 @@ void PlotWindow::go() {
         [this] {
             takeRetainedPicture();
             ++goCount_;
+            markStagnationPoints();
         });
 }
 
@@ -291,6 +319,7 @@ void PlotWindow::emitAt(QPoint p) {
         [this] {
             // Symbols are not redrawn; the retained picture takes the path only once it exists.
             if (!retained_.isNull()) takeRetainedPicture();
+            markStagnationPoints();
         });
 }
 

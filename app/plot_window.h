@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis/contour_drag.h"
+#include "analysis/stagnation_marks.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -93,6 +94,8 @@ class PlotWindow final : public QWidget {
     std::function<void(PlotWindow&)> printJob;
     /// \brief The palette the colour maps and stream bands paint with.
     const ColorPalette* palette = nullptr;
+    /// \brief Mark the flow's stagnation points after the symbols (Options "Stagnation Points").
+    bool showStagnationPoints = false;
 
     /// \brief A drawing context on the visible image, as a paint on the user-interface thread has it.
     void drawOnWindow(const std::function<void(PictureContext&)>& draw);
@@ -128,6 +131,8 @@ class PlotWindow final : public QWidget {
     void finishContour();
     void chooseCursor();
     void rebuildVisible();
+    void markStagnationPoints();
+    void eraseStagnationMarks();
     void takeRetainedPicture();
     void resizeImages(QSize size);
 
@@ -144,6 +149,10 @@ class PlotWindow final : public QWidget {
 
     QImage visible_;
     QImage retained_;
+    StagnationPointCache stagnation_;
+    /// The pixels under each stagnation mark, so that a picture or a repaint starts from the window without
+    /// them and they never reach the retained picture.
+    std::vector<std::pair<QPoint, QImage>> underMarks_;
     std::int16_t retainedValid_ = 0;
     long goCount_ = 0;
     bool repaintPending_ = true;

@@ -25,13 +25,17 @@ constexpr std::array Commands{
     Command{"circulation", RunCirculation,
             "velkora circulation FILE.xyb --rect X0 Y0 X1 Y1 [--ellipse] [--points N]"},
     Command{"graph", RunGraph, "velkora graph FILE.xyb --line X1 Y1 X2 Y2 --quantity across|phi|psi|pi"},
-    Command{"render", RunRender,
-            "velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
-            "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
+    Command{
+        "render", RunRender,
+        "velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
+        "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
     Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
     Command{"print", RunPrint,
             "velkora print FILE.xyb -o OUT.pdf [--picture trajectory|phi|psi|bands|pressure|vectors] "
             "[--size WxH]"},
+    Command{"stagnation", RunStagnation, "velkora stagnation FILE.xyb"},
+    Command{"grid", RunGrid,
+            "velkora grid FILE.xyb --quantity phi|psi|pi|u|v|speed [--nx N --ny M] [--format json|csv]"},
 };
 
 bool IsHelpWord(const std::string& word) {

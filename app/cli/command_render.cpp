@@ -1,7 +1,10 @@
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QSvgGenerator>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/vector_surface.h"
 #include "platform/string_table.h"
 #include "view/plot_painter.h"
 #include "visual/flow_picture.h"
@@ -23,7 +27,7 @@ namespace velkora::cli {
 namespace {
 
 constexpr const char* Usage =
-    "usage: velkora render FILE.xyb -o OUT.png [--picture trajectory|phi|psi|bands|pressure|vectors] "
+    "usage: velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
     "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]...";
 
 constexpr std::array Options{
@@ -65,6 +69,11 @@ bool CollectEmissions(std::span<const std::string> tokens, std::vector<Emission>
         }
     }
     return true;
+}
+
+/// A name ending in ".svg", in any case, asks for a vector picture.
+bool IsSvgName(const std::string& name) {
+    return QString::fromStdString(name).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -119,8 +128,30 @@ int RunRender(std::span<const std::string> tokens) {
     }
     bool completed = false;
     ScaleRangeStore scale;
+    // An SVG holds the line pictures as paths; a colour picture goes in as an image under vector axes and
+    // symbols.
+    const bool svg = IsSvgName(output->front());
+    const bool vectorPicture = svg && !PaintsWithPalette(*kind);
+    QSvgGenerator generator;
+    QPainter svgPainter;
+    if (svg) {
+        generator.setFileName(QString::fromStdString(output->front()));
+        generator.setSize(QSize(width, height));
+        generator.setViewBox(QRect(0, 0, width, height));
+        generator.setTitle(QStringLiteral("Velkora"));
+        if (!svgPainter.begin(&generator)) {
+            std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+            return ExitCannotOpen;
+        }
+        svgPainter.fillRect(QRect(0, 0, width, height), Qt::white);
+    }
     {
-        PainterSurface surface(image, horzRes, vertRes);
+        std::unique_ptr<Surface> drawn;
+        if (vectorPicture)
+            drawn = std::make_unique<VectorSurface>(svgPainter, horzRes, vertRes);
+        else
+            drawn = std::make_unique<PainterSurface>(image, horzRes, vertRes);
+        Surface& surface = *drawn;
         NeverEscape escape;
         PictureContext ctx{m, flow.view, surface, escape};
         // What the plot window shows once the flow is open, and "Go" then draws over: the axes, then the
@@ -143,8 +174,19 @@ int RunRender(std::span<const std::string> tokens) {
             DrawSingularitySymbols(surface, m.table, flow.view);
         }
     }
+    if (svg && !vectorPicture) {
+        svgPainter.drawImage(0, 0, image);
+        VectorSurface surface(svgPainter, horzRes, vertRes);
+        DrawAxes(surface, m, flow.view);
+        DrawSingularitySymbols(surface, m.table, flow.view);
+    }
     std::string writeError;
-    if (!WritePng(image, output->front(), writeError)) {
+    if (svg) {
+        if (!svgPainter.end()) {
+            std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+            return ExitCannotOpen;
+        }
+    } else if (!WritePng(image, output->front(), writeError)) {
         std::fprintf(stderr, "velkora render: %s\n", writeError.c_str());
         return ExitCannotOpen;
     }

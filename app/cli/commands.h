@@ -13,5 +13,7 @@ namespace velkora::cli {
 [[nodiscard]] int RunRender(std::span<const std::string> args);
 [[nodiscard]] int RunTrace(std::span<const std::string> args);
 [[nodiscard]] int RunPrint(std::span<const std::string> args);
+[[nodiscard]] int RunStagnation(std::span<const std::string> args);
+[[nodiscard]] int RunGrid(std::span<const std::string> args);
 
 } // namespace velkora::cli

@@ -16,6 +16,7 @@
 #include "app/main_client.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "shell_fixture.h"
 
@@ -37,7 +38,7 @@ QStringList CheckedCommands(const Shell& s, std::initializer_list<int> commands)
 }
 
 const std::initializer_list<int> CheckableCommands = {301, 302, 303, 402, 404, 504, 513, 514, 515, 516,
-                                                      517, 701, 702, 703, 704, 705, 706, 801, 802};
+                                                      517, 530, 701, 702, 703, 704, 705, 706, 801, 802};
 
 } // namespace
 
@@ -70,6 +71,8 @@ class MainWindowTest : public QObject {
     void restoringTheMaximizedWindowGivesTheDefaultSize();
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
+    void stagnationPointsAreMarkedAndRemembered();
+    void exportPictureWritesPngOrSvg();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -705,6 +708,125 @@ void MainWindowTest::fileDialogsShowTheSizeAndDateColumns() {
         QVERIFY(seen);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
+}
+
+void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
+    Shell s;
+    // The last item of the Options popup, after a separator, unchecked at the first start.
+    QAction* item = s.window->action(cmd::StagnationPoints);
+    QVERIFY(item);
+    QCOMPARE(item->text(), QString("Stagnation Points"));
+    QVERIFY(!item->isChecked());
+    QMenu* options = nullptr;
+    for (QAction* a : s.window->menuBar()->actions()) {
+        if (a->text() == "&Options") options = a->menu();
+    }
+    QVERIFY(options);
+    const QList<QAction*> items = options->actions();
+    QCOMPARE(items.last(), item);
+    QVERIFY(items[items.size() - 2]->isSeparator());
+
+    // A cylinder of radius 2: its two stagnation points get a cross in the mark colour, and only they.
+    s.model().uniform = {1.0, 0.0};
+    QCOMPARE(AppendSingularity(s.model().table, Dipole, 0, 0, 8 * 3.141592653589793), AppendResult::Appended);
+    const QRgb mark = qRgb(0xFF, 0x00, 0xFF);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    QCOMPARE(CountColour(s.plot()->visibleImage(), mark), 0);
+    item->trigger();
+    QVERIFY(item->isChecked());
+    s.plot()->flushRepaint();
+    const QImage& shown = s.plot()->visibleImage();
+    // The cross's arms pass the pixels two rows below the centre, two columns to either side (give or take
+    // the pixel the point's last digits may round to).
+    auto markedNear = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if ((shown.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == (mark & 0xFFFFFF)) return true;
+            }
+        }
+        return false;
+    };
+    for (const double x : {-2.0, 2.0}) {
+        const QPoint p = s.pixelOf(x, 0.0);
+        QVERIFY(markedNear(p + QPoint(2, 2)));
+        QVERIFY(markedNear(p + QPoint(-2, -2)));
+        QVERIFY(markedNear(p + QPoint(2, -2)));
+    }
+    QVERIFY(!markedNear(s.pixelOf(0.0, 2.0))); // the top of the circle is no stagnation point
+    // Another Go starts from the window without the marks and marks the points again afterwards, once.
+    const int marked = CountColour(shown, mark);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    QCOMPARE(CountColour(s.plot()->visibleImage(), mark), marked);
+
+    // Remembered in the settings file: a window started afterwards begins with the marks on.
+    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", ""), std::string("1"));
+    {
+        MainWindow second(s.services);
+        QVERIFY(second.action(cmd::StagnationPoints)->isChecked());
+        QVERIFY(second.plotWindow()->showStagnationPoints);
+    }
+    // Off again: the next repaint shows no mark, without a Go.
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    s.plot()->flushRepaint();
+    QCOMPARE(CountColour(s.plot()->visibleImage(), mark), 0);
+    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", ""), std::string("0"));
+}
+
+void MainWindowTest::exportPictureWritesPngOrSvg() {
+    Shell s;
+    QMenu* file = s.window->menuBar()->actions().first()->menu();
+    const QList<QAction*> items = file->actions();
+    const auto at = items.indexOf(s.window->action(cmd::ExportPicture));
+    QVERIFY(at > 0);
+    QCOMPARE(items[at - 1], s.window->action(cmd::SaveAs));
+    QCOMPARE(items[at]->text(), QString("E&xport Picture..."));
+
+    s.model().uniform = {1.0, 0.0};
+    QCOMPARE(AppendSingularity(s.model().table, Source, -3, 0, 6.283185307179586), AppendResult::Appended);
+    QCOMPARE(AppendSingularity(s.model().table, Source, 3, 0, -6.283185307179586), AppendResult::Appended);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    const QString dir = s.config.path();
+
+    // A name without a suffix becomes a PNG of exactly what the window shows.
+    s.files.next = (dir + "/oval").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QCOMPARE(s.files.titles.last(), QString("Export Picture..."));
+    const QImage png(dir + "/oval.png");
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+             s.plot()->visibleImage().convertToFormat(QImage::Format_RGB32));
+
+    // An SVG of the trajectories holds them as paths, with no embedded image.
+    s.files.next = (dir + "/oval.svg").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QFile svg(dir + "/oval.svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.count("<path") >= 5); // axes, arrow tips and the traced lines
+    QVERIFY(text.count(" L") > 1000);  // the trajectories' segments
+    QVERIFY(!text.contains("<image"));
+
+    // A colour map goes in as an image under the vector axes and symbols.
+    s.window->command(cmd::FlowLinesFirst + 2);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    s.files.next = (dir + "/psi.svg").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QFile map(dir + "/psi.svg");
+    QVERIFY(map.open(QIODevice::ReadOnly));
+    QCOMPARE(map.readAll().count("<image"), 1);
+
+    // A file that cannot be written is said so.
+    const auto boxes = s.messages.boxes.size();
+    s.files.next = (dir + "/no-such-folder/x.png").toStdString();
+    s.window->action(cmd::ExportPicture)->trigger();
+    QCOMPARE(s.messages.boxes.size(), boxes + 1);
+    QVERIFY(s.lastBoxText().starts_with("Cannot write "));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,196 @@
+#include "analysis/stagnation_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "model/kernels.h"
+
+namespace velkora {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+bool IsFlowRecord(const Singularity& s) {
+    return s.kind == Source || s.kind == Vortex || s.kind == Dipole;
+}
+
+/// Derivative w' of one record's conjugate velocity w = u - iv at the offset z: a source q/(2 pi z), a
+/// vortex -i G/(2 pi z), a dipole -m/(2 pi z^2).
+Complex KernelDerivative(const Singularity& s, Complex z) {
+    switch (s.kind) {
+    case Source:
+        return -s.intensity / (TwoPi * z * z);
+    case Vortex:
+        return Complex(0.0, s.intensity) / (TwoPi * z * z);
+    case Dipole:
+        return 2.0 * s.intensity / (TwoPi * z * z * z);
+    default:
+        return {0.0, 0.0};
+    }
+}
+
+Complex DerivativeAt(const FlowModel& m, Complex z) {
+    Complex d{0.0, 0.0};
+    for (const Singularity& s : m.table)
+        d += KernelDerivative(s, z - Complex(s.x, s.y));
+    return d;
+}
+
+Complex ConjugateVelocityAt(const FlowModel& m, Complex z) {
+    const Velocity w = VelocityAt(m, z.real(), z.imag(), KernelSet::Display);
+    return {w.u, -w.v};
+}
+
+/// The sum of the terms' magnitudes at z: the speed a zero has cancelled, so that "zero" is judged
+/// relative to the flow around it and not in absolute units.
+double TermScale(const FlowModel& m, Complex z) {
+    double scale = std::fabs(m.uniform.speed);
+    for (const Singularity& s : m.table) {
+        if (!IsFlowRecord(s)) continue;
+        const double r = std::abs(z - Complex(s.x, s.y));
+        const double power = s.kind == Dipole ? r * r : r;
+        scale += std::fabs(s.intensity) / (TwoPi * power);
+    }
+    return scale;
+}
+
+/// Newton's method on w(z) = 0. Since w is analytic, w/w' is exactly the step of the two-dimensional
+/// Newton method on (u, v) with the analytic Jacobian.
+bool Newton(const FlowModel& m, Complex& z, double size) {
+    for (int k = 0; k < 80; ++k) {
+        const Complex w = ConjugateVelocityAt(m, z);
+        if (!std::isfinite(w.real()) || !std::isfinite(w.imag())) return false;
+        if (w == Complex(0.0, 0.0)) return true;
+        const Complex d = DerivativeAt(m, z);
+        if (!std::isfinite(d.real()) || !std::isfinite(d.imag()) || d == Complex(0.0, 0.0)) return false;
+        Complex step = w / d;
+        const double length = std::abs(step);
+        if (!std::isfinite(length)) return false;
+        if (length > size) step *= size / length; // a flat stretch must not throw the iterate far away
+        z -= step;
+        if (std::abs(z) > 1e6 * size + 1e6) return false;
+        if (length <= 1e-14 * (size + std::abs(z))) break;
+    }
+    const Complex w = ConjugateVelocityAt(m, z);
+    return std::abs(w) <= 1e-8 * TermScale(m, z);
+}
+
+} // namespace
+
+VelocityJacobian VelocityJacobianAt(const FlowModel& model, double x, double y) {
+    const Complex d = DerivativeAt(model, Complex(x, y));
+    return {d.real(), -d.imag(), -d.imag(), -d.real()};
+}
+
+std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const ViewBounds& view) {
+    std::vector<StagnationPoint> points;
+    const double width = view.xmax - view.xmin;
+    const double height = view.ymax - view.ymin;
+    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height)) return points;
+    const auto flowRecords = std::count_if(model.table.begin(), model.table.end(),
+                                           [](const Singularity& s) { return IsFlowRecord(s); });
+    if (flowRecords == 0) return points; // a uniform flow alone stagnates nowhere, or everywhere
+    const double size = std::max(width, height);
+
+    // The seed grid resolves the closest pair of singularities: between two of them a zero may sit at a
+    // fraction of their distance.
+    double spacing = size;
+    for (int i = 0; i < model.table.count; ++i) {
+        for (int j = i + 1; j < model.table.count; ++j) {
+            const double d =
+                std::hypot(model.table[i].x - model.table[j].x, model.table[i].y - model.table[j].y);
+            if (d > 0.0 && d < spacing) spacing = d;
+        }
+    }
+    const double h = std::max(std::min(size / 200.0, spacing / 4.0), size / 600.0);
+    // One cell beyond the view on every side, so a zero on the edge is still an interior minimum.
+    const int nx = static_cast<int>(std::ceil(width / h)) + 3;
+    const int ny = static_cast<int>(std::ceil(height / h)) + 3;
+    const double x0 = view.xmin - h;
+    const double y0 = view.ymin - h;
+    std::vector<double> speed2(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+    auto at = [&](int i, int j) -> double& { return speed2[static_cast<std::size_t>(j) * nx + i]; };
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const Velocity w = VelocityAt(model, x0 + i * h, y0 + j * h, KernelSet::Display);
+            at(i, j) = w.u * w.u + w.v * w.v;
+        }
+    }
+
+    // |w| of an analytic function has no local minimum except at its zeros, so the grid's local minima of
+    // the speed are the seeds worth a Newton iteration.
+    std::vector<Complex> seeds;
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const double s = at(i, j);
+            if (!std::isfinite(s)) continue;
+            bool minimum = true;
+            for (int dj = -1; dj <= 1 && minimum; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int a = i + di;
+                    const int b = j + dj;
+                    if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= nx || b >= ny) continue;
+                    if (at(a, b) < s) {
+                        minimum = false;
+                        break;
+                    }
+                }
+            }
+            if (minimum) seeds.emplace_back(x0 + i * h, y0 + j * h);
+        }
+    }
+    // A zero much closer to its singularity, or to a close pair, than a grid cell shows no minimum on the
+    // grid: rings just outside the core, at fractions of the distance to the nearest neighbour and at half
+    // a cell catch it, where they are finer than the grid.
+    for (int i = 0; i < model.table.count; ++i) {
+        const Singularity& s = model.table[i];
+        if (!IsFlowRecord(s)) continue;
+        double nearest = size;
+        for (int j = 0; j < model.table.count; ++j) {
+            const double d = std::hypot(s.x - model.table[j].x, s.y - model.table[j].y);
+            if (j != i && d > 0.0 && d < nearest) nearest = d;
+        }
+        for (const double radius :
+             {1.5 * model.coreRadius, 3.0 * model.coreRadius, nearest / 4.0, nearest / 2.0, h / 2.0}) {
+            if (!(radius > 0.0) || radius >= 2.0 * h) continue; // the grid resolves wider rings
+            for (int k = 0; k < 12; ++k) {
+                const double angle = TwoPi * (k + 0.5) / 12.0;
+                seeds.emplace_back(s.x + radius * std::cos(angle), s.y + radius * std::sin(angle));
+            }
+        }
+    }
+
+    const double mergeDistance = 1e-7 * size;
+    const double edge = 1e-12 * size;
+    for (Complex z : seeds) {
+        if (!Newton(model, z, size)) continue;
+        const double x = z.real();
+        const double y = z.imag();
+        if (x < view.xmin - edge || x > view.xmax + edge || y < view.ymin - edge || y > view.ymax + edge)
+            continue;
+        const bool inCore = std::any_of(model.table.begin(), model.table.end(), [&](const Singularity& s) {
+            return IsFlowRecord(s) && std::hypot(x - s.x, y - s.y) <= model.coreRadius;
+        });
+        if (inCore) continue;
+        const bool known = std::any_of(points.begin(), points.end(), [&](const StagnationPoint& p) {
+            return std::hypot(x - p.x, y - p.y) <= mergeDistance;
+        });
+        if (known) continue;
+        points.push_back({x, y, PressureAt(model, x, y, KernelSet::Display)});
+    }
+
+    // Order by x, then y; x values that differ only by the iteration's last digits count as equal, so
+    // points on one vertical line come out by y whichever side of it Newton ended.
+    auto column = [&](double x) { return std::llround(x / mergeDistance); };
+    std::sort(points.begin(), points.end(), [&](const StagnationPoint& a, const StagnationPoint& b) {
+        const long long ca = column(a.x);
+        const long long cb = column(b.x);
+        if (ca != cb) return ca < cb;
+        return a.y < b.y;
+    });
+    return points;
+}
+
+} // namespace velkora

@@ -1,0 +1,28 @@
+#include "analysis/stagnation_points.h"
+#include "app/cli/cli.h"
+#include "app/cli/cli_args.h"
+#include "app/cli/commands.h"
+#include "app/cli/json_writer.h"
+#include "app/cli/loaded_flow.h"
+
+namespace velkora::cli {
+
+int RunStagnation(std::span<const std::string> tokens) {
+    std::string error;
+    const auto args = ParseArgs(tokens, {}, error);
+    if (!args) return UsageError("stagnation", error);
+    if (args->positional.size() != 1) return UsageError("stagnation", "usage: velkora stagnation FILE.xyb");
+
+    LoadedFlow flow;
+    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+
+    JsonWriter j;
+    j.beginObject().key("points").beginArray();
+    for (const StagnationPoint& p : FindStagnationPoints(flow.model, flow.model.bounds))
+        j.beginObject().key("x").value(p.x).key("y").value(p.y).key("pi").value(p.pi).endObject();
+    j.endArray().endObject();
+    PrintJson(j.str());
+    return ExitOk;
+}
+
+} // namespace velkora::cli
