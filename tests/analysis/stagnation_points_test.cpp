@@ -14,7 +14,6 @@ using namespace velkora;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 
 struct Record {
     std::int16_t kind;

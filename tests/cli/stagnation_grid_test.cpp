@@ -18,7 +18,6 @@ namespace {
 
 class StagnationGridTest : public velkora::test::CliFixture {};
 
-constexpr double Pi = 3.141592653589793;
 
 FlowModel Cylinder() {
     FlowModel m;
