@@ -125,12 +125,12 @@ PaletteEditor::PaletteEditor(PaletteState& state, PaletteMarks& marks, PaletteEd
     const int w = width() - left - 10;
     const int pitch = 26;
     for (std::size_t i = 0; i < ButtonSpecs.size(); ++i) {
-        const ButtonSpec& spec = ButtonSpecs[i];
-        auto* b = new QPushButton(QString::fromLatin1(spec.text), this);
-        b->setObjectName(QString::number(spec.id));
+        const ButtonSpec& button = ButtonSpecs[i];
+        auto* b = new QPushButton(QString::fromLatin1(button.text), this);
+        b->setObjectName(QString::number(button.id));
         b->setGeometry(left, GridOrigin.y() + static_cast<int>(i) * pitch, w, pitch - 4);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, id = spec.id] { command(id); });
+        connect(b, &QPushButton::clicked, this, [this, id = button.id] { command(id); });
         buttons_[i] = b;
     }
     buttons_[0]->setDefault(true);

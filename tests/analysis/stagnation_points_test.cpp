@@ -14,7 +14,6 @@ using namespace velkora;
 
 namespace {
 
-
 struct Record {
     std::int16_t kind;
     double x;

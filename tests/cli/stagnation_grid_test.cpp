@@ -18,7 +18,6 @@ namespace {
 
 class StagnationGridTest : public velkora::test::CliFixture {};
 
-
 FlowModel Cylinder() {
     FlowModel m;
     m.uniform = {1.0, 0.0};
