@@ -116,7 +116,6 @@ void MainWindow::buildClient() {
 
     plot_ = new PlotWindow(model_, view_, shell_, status_, escape_, services_, client_);
     plot_->setObjectName(QStringLiteral("plot"));
-    connect(plot_, &PlotWindow::commandRequested, this, &MainWindow::command);
     scale_ = new ColourScaleWindow(palette_.colors, client_);
     plot_->palette = &palette_.colors;
     connect(plot_, &PlotWindow::scaleRangeChanged, scale_, &ColourScaleWindow::setScaleRange);

@@ -363,7 +363,7 @@ void PlotWindow::deleteSingularityAt(double x, double y) {
     if (i < 0) return;
     const int kind = model_.table[i].kind;
     RemoveSingularity(model_.table, i);
-    emit commandRequested(cmd::RefreshButton);
+    refreshPlot();
     emit flowEdited(static_cast<int>(FlowChange::Delete), kind);
 }
 
@@ -469,7 +469,7 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
             model_.table[moveDrag_.index].x = WindowToWorldX(view_, p.x());
             model_.table[moveDrag_.index].y = WindowToWorldY(view_, p.y());
         }
-        emit commandRequested(cmd::RefreshButton);
+        refreshPlot();
         if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count)
             emit flowEdited(static_cast<int>(FlowChange::Move), model_.table[moveDrag_.index].kind);
         moveDrag_.dragging = false;

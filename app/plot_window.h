@@ -101,8 +101,6 @@ class PlotWindow final : public QWidget {
     void drawOnWindow(const std::function<void(PictureContext&)>& draw);
 
   signals:
-    /// \brief The main window should run this command (606 refresh after a move or a deletion).
-    void commandRequested(int id);
     /// \brief The flow or the view changed by a user's action: `change` is its FlowChange, `kind` the
     /// singularity kind it concerns.
     void flowEdited(int change, int kind);
