@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)ContourCirculation(model, view, PixelRect{8, 6, 40, 30}, shape,
                                      DefaultCirculationPointCount, &escape);
         });
-    for (std::int16_t kind = 1; kind <= 6; ++kind)
+    for (const FlowLineKind kind : AllFlowLineKinds)
         (void)GraphAlongLine(ctx, kind, {4, 40}, {60, 6});
 
     // A coordinate beyond the saturated range means a real reached an integer unsaturated.
