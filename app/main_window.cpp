@@ -44,6 +44,7 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     setWindowTitle(QStringLiteral("Velkora"));
     buildMenu();
     buildClient();
+    buildCommandTable();
     checkKindMenu(cmd::KindSource);
     files_ = std::make_unique<FileCommands>(*this, model_, view_, shell_, status_, services_, *plot_,
                                             [this] { showUniformFlowInBoxes(); });
@@ -198,151 +199,78 @@ void MainWindow::fitStartView() {
 
 // ------------------------------------------------------------------------------------------ dispatch
 
-void MainWindow::command(int id) {
-    if (plot_->pictureRunning()) return;
-    switch (id) {
-    case cmd::New:
+void MainWindow::buildCommandTable() {
+    // Each command of the menus, accelerators and buttons, and what it does; a number without an entry
+    // (Cut, Paste, Keyboard) has no action.
+    const auto add = [this](std::initializer_list<int> ids, std::function<void(int)> handler) {
+        for (const int id : ids)
+            commands_[id] = handler;
+    };
+    add({cmd::New}, [this](int) {
         if (files_->newFlow()) startHistory();
-        break;
-    case cmd::ResetData:
+    });
+    add({cmd::ResetData}, [this](int) {
         // Unlike New, emptying the table is a step that can be taken back; the empty flow is "untitled"
         // and unmodified, as after New.
         if (files_->newFlow()) {
             recordChange(static_cast<int>(FlowChange::ResetData));
             history_->markSaved();
         }
-        break;
-    case cmd::Open:
-    case cmd::OpenButton:
+    });
+    add({cmd::Open, cmd::OpenButton}, [this](int) {
         if (files_->open()) startHistory();
-        break;
-    case cmd::Save:
-    case cmd::SaveButton:
+    });
+    add({cmd::Save, cmd::SaveButton}, [this](int) {
         if (files_->save()) history_->markSaved();
-        break;
-    case cmd::SaveAs:
+    });
+    add({cmd::SaveAs}, [this](int) {
         if (files_->saveAs()) history_->markSaved();
-        break;
-    case cmd::Undo:
-        history_->undo();
-        break;
-    case cmd::Redo:
-        history_->redo();
-        break;
-    case cmd::ExportPicture:
-        exportPicture();
-        break;
-    case cmd::Print:
-    case cmd::PrintButton:
-        plot_->command(cmd::Print);
-        break;
-    case cmd::PrinterSetup:
-        runPrinterSetup();
-        break;
-    case cmd::Exit:
-        close();
-        break;
-    case cmd::Copy:
-        plot_->command(cmd::Copy);
-        break;
-    case cmd::RefreshScreen:
-    case cmd::RefreshButton:
-        refresh();
-        break;
-    case cmd::KindSource:
-    case cmd::KindVortex:
-    case cmd::KindDipole:
+    });
+    add({cmd::Undo}, [this](int) { history_->undo(); });
+    add({cmd::Redo}, [this](int) { history_->redo(); });
+    add({cmd::ExportPicture}, [this](int) { exportPicture(); });
+    add({cmd::Print, cmd::PrintButton}, [this](int) { plot_->command(cmd::Print); });
+    add({cmd::PrinterSetup}, [this](int) { runPrinterSetup(); });
+    add({cmd::Exit}, [this](int) { close(); });
+    add({cmd::Copy}, [this](int) { plot_->command(cmd::Copy); });
+    add({cmd::RefreshScreen, cmd::RefreshButton}, [this](int) { refresh(); });
+    add({cmd::KindSource, cmd::KindVortex, cmd::KindDipole}, [this](int id) {
         checkKindMenu(id);
         showToolState();
-        break;
-    case cmd::SingularityList:
-        runSingularityList();
-        break;
-    case cmd::Go:
-    case cmd::GoButton:
-        goCommand();
-        break;
-    case cmd::ParticleEmission:
-        setToolMode(ParticleEmissionTool);
-        break;
-    case cmd::FlowSquares:
-        setToolMode(FlowSquaresTool);
-        break;
-    case cmd::Scale:
-        runScaleDialog();
-        break;
-    case cmd::PlotParameters:
-        runPlotParametersDialog();
-        break;
-    case cmd::DrawOptions:
-        runDrawOptionsDialog();
-        break;
-    case cmd::AxisOn:
-        toggleAxis();
-        break;
-    case cmd::StagnationPoints:
-        setStagnationPoints(!plot_->showStagnationPoints, true);
-        break;
-    case cmd::Colors:
-    case cmd::ColorsButton:
-        runColorsDialog();
-        break;
-    case cmd::Palette:
-    case cmd::PaletteButton:
-        runPaletteEditor();
-        break;
-    case cmd::FocusIntensity:
-        focusBox(cmd::IntensityBox);
-        break;
-    case cmd::FocusAngle:
-        focusBox(cmd::AngleBox);
-        break;
-    case cmd::FocusSpeed:
-        focusBox(cmd::SpeedBox);
-        break;
-    case cmd::InsertMode:
-        setToolMode(InsertTool);
-        break;
-    case cmd::MoveMode:
-        setToolMode(MoveTool);
-        break;
-    case cmd::DeleteMode:
-        setToolMode(DeleteTool);
-        break;
-    case cmd::CirculationMode:
-        setToolMode(CirculationTool);
-        break;
-    case cmd::GraphMode:
-        setToolMode(GraphTool);
-        break;
-    case cmd::BrushSize:
-        runBrushSizeDialog();
-        break;
-    case cmd::Rectangular:
-        setContourShape(RectangularContour);
-        break;
-    case cmd::Elliptical:
-        setContourShape(EllipticalContour);
-        break;
-    case cmd::CirculationPoints:
-        runCirculationPointsDialog();
-        break;
-    case cmd::HelpIndex:
-        showHelp();
-        break;
-    case cmd::About:
-        showAbout();
-        break;
-    case cmd::IntensityBox:
-    case cmd::AngleBox:
-    case cmd::SpeedBox:
-        readBox(id);
-        break;
-    default:
-        if (id >= cmd::FlowLinesFirst && id <= cmd::FlowLinesLast) setFlowLineKind(id);
-        // Cut, Paste, Keyboard and unknown numbers have no action.
-        break;
-    }
+    });
+    add({cmd::SingularityList}, [this](int) { runSingularityList(); });
+    add({cmd::Go, cmd::GoButton}, [this](int) { goCommand(); });
+    add({cmd::ParticleEmission}, [this](int) { setToolMode(ParticleEmissionTool); });
+    add({cmd::FlowSquares}, [this](int) { setToolMode(FlowSquaresTool); });
+    add({cmd::Scale}, [this](int) { runScaleDialog(); });
+    add({cmd::PlotParameters}, [this](int) { runPlotParametersDialog(); });
+    add({cmd::DrawOptions}, [this](int) { runDrawOptionsDialog(); });
+    add({cmd::AxisOn}, [this](int) { toggleAxis(); });
+    add({cmd::StagnationPoints}, [this](int) { setStagnationPoints(!plot_->showStagnationPoints, true); });
+    add({cmd::Colors, cmd::ColorsButton}, [this](int) { runColorsDialog(); });
+    add({cmd::Palette, cmd::PaletteButton}, [this](int) { runPaletteEditor(); });
+    add({cmd::FocusIntensity}, [this](int) { focusBox(cmd::IntensityBox); });
+    add({cmd::FocusAngle}, [this](int) { focusBox(cmd::AngleBox); });
+    add({cmd::FocusSpeed}, [this](int) { focusBox(cmd::SpeedBox); });
+    add({cmd::InsertMode}, [this](int) { setToolMode(InsertTool); });
+    add({cmd::MoveMode}, [this](int) { setToolMode(MoveTool); });
+    add({cmd::DeleteMode}, [this](int) { setToolMode(DeleteTool); });
+    add({cmd::CirculationMode}, [this](int) { setToolMode(CirculationTool); });
+    add({cmd::GraphMode}, [this](int) { setToolMode(GraphTool); });
+    add({cmd::BrushSize}, [this](int) { runBrushSizeDialog(); });
+    add({cmd::Rectangular}, [this](int) { setContourShape(RectangularContour); });
+    add({cmd::Elliptical}, [this](int) { setContourShape(EllipticalContour); });
+    add({cmd::CirculationPoints}, [this](int) { runCirculationPointsDialog(); });
+    add({cmd::HelpIndex}, [this](int) { showHelp(); });
+    add({cmd::About}, [this](int) { showAbout(); });
+    add({cmd::IntensityBox, cmd::AngleBox, cmd::SpeedBox}, [this](int id) { readBox(id); });
+    for (int id = cmd::FlowLinesFirst; id <= cmd::FlowLinesLast; ++id)
+        add({id}, [this](int kind) { setFlowLineKind(kind); });
+}
+
+void MainWindow::command(int id) {
+    if (plot_->pictureRunning()) return;
+    if (const auto handler = commands_.find(id); handler != commands_.end()) handler->second(id);
 }
 
 // ------------------------------------------------------------------------------------------ file

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -84,6 +86,7 @@ class MainWindow final : public QMainWindow {
   private:
     void buildMenu();
     void buildClient();
+    void buildCommandTable();
     void layoutClient();
 
     // Edit, Run
@@ -155,6 +158,7 @@ class MainWindow final : public QMainWindow {
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;
     FlowHistory* history_ = nullptr;
+    std::unordered_map<int, std::function<void(int)>> commands_; ///< command id -> what it does
     ViewBounds homeBounds_;
 };
 
