@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "model/kernels.h"
 #include "palette/palette_index.h"
 #include "view/view_transform.h"
+#include "visual/look_ahead_pipeline.h"
 #include "visual/velocity_sum.h"
 
 namespace velkora {
@@ -318,115 +315,24 @@ PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, 
                                                                              : PictureResult::StoppedByEscape;
 }
 
-namespace {
-
-/// Traces the bands ahead of drawing on a helper thread, and on the drawing thread whenever it would
-/// otherwise wait, at most Window bands ahead; draws them strictly in seed order, so the picture, its
-/// Escape polls and what is drawn before a stop are those of tracing one band after the other.
-class BandPipeline {
-  public:
-    static constexpr std::size_t Window = 64;
-
-    BandPipeline(PictureContext& ctx, const ColorPalette& palette, std::vector<StreamBandSeed> seeds)
-        : ctx_(ctx), palette_(palette), seeds_(std::move(seeds)), slots_(Window), readyBand_(Window, Unset),
-          mainSums_(ctx.model.table) {
-        if (seeds_.size() < 2) return;
-        try {
-            helper_ = std::thread([this] {
-                BatchedVelocitySum sums(ctx_.model.table);
-                while (traceNext(sums, /*waitForRoom=*/true)) {
-                }
-            });
-        } catch (const std::system_error&) {
-            // No second thread: the drawing thread traces every band itself.
-        }
-    }
-    ~BandPipeline() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        if (helper_.joinable()) helper_.join();
-    }
-    BandPipeline(const BandPipeline&) = delete;
-    BandPipeline& operator=(const BandPipeline&) = delete;
-
-    std::int16_t run() {
-        for (std::size_t i = 0; i < seeds_.size(); ++i) {
-            std::unique_lock lock(mutex_);
-            while (readyBand_[i % Window] != i) {
-                lock.unlock();
-                const bool traced = traceNext(mainSums_, /*waitForRoom=*/false);
-                lock.lock();
-                if (!traced && readyBand_[i % Window] != i) changed_.wait(lock);
-            }
-            lock.unlock();
-            const std::int16_t result = ReplayBand(ctx_, slots_[i % Window]);
-            lock.lock();
-            replayed_ = i + 1;
-            lock.unlock();
-            changed_.notify_all();
-            if (result == 0) return 0;
-        }
-        return 1;
-    }
-
-  private:
-    static constexpr std::size_t Unset = static_cast<std::size_t>(-1);
-
-    /// Claims the next band within the window and traces it into its slot; false when there is none to
-    /// claim (all claimed, the window full and waitForRoom false, or the picture stopping).
-    bool traceNext(BatchedVelocitySum& sums, bool waitForRoom) {
-        std::size_t band = 0;
-        {
-            std::unique_lock lock(mutex_);
-            for (;;) {
-                if (stop_ || next_ >= seeds_.size()) return false;
-                if (next_ < replayed_ + Window) break;
-                if (!waitForRoom) return false;
-                changed_.wait(lock);
-            }
-            band = next_++;
-        }
-        const StreamBandSeed& s = seeds_[band];
-        BandRecording& r = slots_[band % Window];
-        r.clear();
-        r.colour = BandColour(palette_, ctx_.model.bounds, s.e);
-        RecordingBandOutput out(r);
-        (void)TraceBand(ctx_.model, ctx_.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
-        {
-            const std::lock_guard lock(mutex_);
-            readyBand_[band % Window] = band;
-        }
-        changed_.notify_all();
-        return true;
-    }
-
-    PictureContext& ctx_;
-    const ColorPalette& palette_;
-    const std::vector<StreamBandSeed> seeds_;
-    std::vector<BandRecording> slots_;
-    std::vector<std::size_t> readyBand_; ///< which band each slot holds, once traced
-    BatchedVelocitySum mainSums_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0;     ///< first band not yet claimed
-    std::size_t replayed_ = 0; ///< bands drawn so far
-    bool stop_ = false;
-    std::thread helper_;
-};
-
-} // namespace
-
 PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
     std::vector<StreamBandSeed> seeds;
     ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
         seeds.push_back(s);
         return true;
     });
-    BandPipeline pipeline(ctx, palette, std::move(seeds));
-    return pipeline.run() == 1 ? PictureResult::Completed : PictureResult::StoppedByEscape;
+    // The bands are traced ahead, up to 64 of them, while they are drawn in seed order.
+    LookAheadPipeline<BandRecording, BatchedVelocitySum> pipeline(
+        seeds.size(), 64, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
+        [&](std::size_t band, BandRecording& r, BatchedVelocitySum& sums) {
+            const StreamBandSeed& s = seeds[band];
+            r.clear();
+            r.colour = BandColour(palette, ctx.model.bounds, s.e);
+            RecordingBandOutput out(r);
+            (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+        });
+    const bool all = pipeline.run([&ctx](const BandRecording& r) { return ReplayBand(ctx, r) == 1; });
+    return all ? PictureResult::Completed : PictureResult::StoppedByEscape;
 }
 
 } // namespace velkora
