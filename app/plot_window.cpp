@@ -60,7 +60,7 @@ void CopyOver(QImage& to, const QImage& from) {
 PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
                        KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent)
     : QWidget(parent), model_(model), view_(view), shell_(shell), status_(status), escape_(escape),
-      services_(services) {
+      services_(services), worker_(new PictureWorker(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const char* name : CursorNames) {
@@ -76,19 +76,16 @@ PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell,
         }
         cursors_.insert(QString::fromLatin1(name), c);
     }
-    liveTimer_.setInterval(40);
-    // The picture grows on screen while the worker draws: about 25 frames a second.
-    connect(&liveTimer_, &QTimer::timeout, this, [this] { update(); });
     resizeImages(size());
 }
 
 PlotWindow::~PlotWindow() {
-    if (worker_.joinable()) {
+    if (worker_->busy()) {
         // Closing while a picture runs: stop it as Escape would and wait for it to leave the images.
         escape_.keyDown();
-        worker_.join();
+        worker_->join();
         escape_.keyUp();
-        if (running_) QApplication::restoreOverrideCursor();
+        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -240,24 +237,17 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
     status_.ShowStatus(1, StringId::HitEscToStop);
     // A press nobody polled before this picture started must not stop it; a key held down now does.
     (void)escape_.escapePressed();
-    workerDone_.store(false);
     const QSize device = deviceSize();
-    worker_ = std::thread([this, draw = std::move(draw), device] {
-        auto surface = SurfaceOnImage(visible_, device, &visiblePixels_);
-        PictureContext ctx{model_, view_, *surface, escape_};
-        draw(ctx);
-        surface.reset();
-        workerDone_.store(true);
-        QMetaObject::invokeMethod(
-            this, [this] { pictureDone(); }, Qt::QueuedConnection);
-    });
-    liveTimer_.start();
+    worker_->start(
+        [this, draw = std::move(draw), device] {
+            auto surface = SurfaceOnImage(visible_, device, &visiblePixels_);
+            PictureContext ctx{model_, view_, *surface, escape_};
+            draw(ctx);
+        },
+        [this] { pictureDone(); });
 }
 
 void PlotWindow::pictureDone() {
-    if (!running_ || !workerDone_.load()) return;
-    worker_.join();
-    liveTimer_.stop();
     running_ = false;
     if (finish_) std::exchange(finish_, nullptr)();
     status_.ShowStatus(0, StringId::Done);

@@ -13,6 +13,7 @@
 
 #include "analysis/contour_drag.h"
 #include "analysis/stagnation_marks.h"
+#include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
 #include "app/shell_state.h"
@@ -164,14 +165,12 @@ class PlotWindow final : public QWidget {
     QHash<QString, QCursor> cursors_;
     QString cursorName_;
 
-    std::thread worker_;
+    PictureWorker* worker_ = nullptr; ///< the thread "Go" and the emissions draw on
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
-    std::atomic<bool> workerDone_{false};
     bool running_ = false;
     bool walking_ = false; ///< a circulation walk is letting events in
     bool printing_ = false;
     std::function<void()> finish_;
-    QTimer liveTimer_;
     QSize pendingSize_;
 };
 
