@@ -11,7 +11,7 @@ namespace velkora {
 ColourScaleWindow::ColourScaleWindow(const ColorPalette& palette, QWidget* parent)
     : QWidget(parent), palette_(palette) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(ShellCursor(QStringLiteral("PAL_CRS")));
+    setCursor(ShellCursor(ShellCursorId::PickColour));
 }
 
 void ColourScaleWindow::setScaleRange(double low, double high) {

@@ -24,9 +24,6 @@ namespace velkora {
 
 namespace {
 
-constexpr const char* CursorNames[] = {"SOURCE_CRS", "PUITS_CRS", "VORTEXN_CRS", "VORTEXP_CRS", "DIPOLE_CRS",
-                                       "MOVE_CRS",   "CUT_CRS",   "PEMI_CRS",    "PMSQR_CRS",   "CIRC_CRS"};
-
 QPoint PixelOf(const QMouseEvent* e) {
     const QPointF p = e->position();
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
@@ -63,18 +60,19 @@ PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell,
       services_(services), worker_(new PictureWorker(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    for (const char* name : CursorNames) {
+    for (const ShellCursorId id : PlotCursors) {
         bool ok = false;
-        const QCursor c = ShellCursor(QString::fromLatin1(name), &ok);
+        const QCursor c = ShellCursor(id, &ok);
         if (!ok) {
             // A cursor that cannot be made is reported; the mode then shows no cursor of its own.
             if (services_.messages) {
-                services_.messages->Show(MessageOwner::None, "Cursor Error", name, MessageIcon::None,
+                services_.messages->Show(MessageOwner::None, "Cursor Error",
+                                         CursorResourceName(id).toStdString(), MessageIcon::None,
                                          MessageButtons::Ok);
             }
             continue;
         }
-        cursors_.insert(QString::fromLatin1(name), c);
+        cursors_.insert(static_cast<int>(id), c);
     }
     resizeImages(size());
 }
@@ -578,44 +576,44 @@ void PlotWindow::enterEvent(QEnterEvent*) {
 }
 
 void PlotWindow::chooseCursor() {
-    QString name;
+    std::optional<ShellCursorId> id;
     if (contourDrag_.dragging) {
-        name = "CIRC_CRS";
+        id = ShellCursorId::Contour;
     } else {
         switch (shell_.tools.toolMode) {
         case InsertTool:
             // An intensity of exactly 0 counts as positive.
             if (model_.currentKind == Source)
-                name = model_.currentIntensity >= 0 ? "SOURCE_CRS" : "PUITS_CRS";
+                id = model_.currentIntensity >= 0 ? ShellCursorId::Source : ShellCursorId::Sink;
             else if (model_.currentKind == Vortex)
-                name = model_.currentIntensity >= 0 ? "VORTEXN_CRS" : "VORTEXP_CRS";
+                id = model_.currentIntensity >= 0 ? ShellCursorId::VortexCcw : ShellCursorId::VortexCw;
             else if (model_.currentKind == Dipole)
-                name = "DIPOLE_CRS";
+                id = ShellCursorId::Dipole;
             break;
         case MoveTool:
-            name = "MOVE_CRS";
+            id = ShellCursorId::Move;
             break;
         case DeleteTool:
-            name = "CUT_CRS";
+            id = ShellCursorId::Cut;
             break;
         case ParticleEmissionTool:
-            name = "PEMI_CRS";
+            id = ShellCursorId::ParticleEmission;
             break;
         case FlowSquaresTool:
-            name = "PMSQR_CRS";
+            id = ShellCursorId::FlowSquares;
             break;
         case CirculationTool:
         case GraphTool:
-            name = "CIRC_CRS";
+            id = ShellCursorId::Contour;
             break;
         default:
             break;
         }
     }
-    if (name.isEmpty() || !cursors_.contains(name)) return;
-    if (name != cursorName_) {
-        cursorName_ = name;
-        setCursor(cursors_.value(name));
+    if (!id || !cursors_.contains(static_cast<int>(*id))) return;
+    if (id != cursor_) {
+        cursor_ = id;
+        setCursor(cursors_.value(static_cast<int>(*id)));
     }
 }
 

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "analysis/contour_drag.h"
 #include "analysis/stagnation_marks.h"
 #include "app/picture_worker.h"
 #include "app/plot_pictures.h"
+#include "app/shell_pictures.h"
 #include "app/shell_services.h"
 #include "app/shell_state.h"
 #include "model/flow_model.h"
@@ -70,7 +72,7 @@ class PlotWindow final : public QWidget {
     [[nodiscard]] const MoveDrag& moveDrag() const { return moveDrag_; }
     [[nodiscard]] const ContourDrag& contourDrag() const { return contourDrag_; }
     /// \brief The name of the cursor the window shows now ("MOVE_CRS", ...), empty for none of its own.
-    [[nodiscard]] QString cursorName() const { return cursorName_; }
+    [[nodiscard]] QString cursorName() const { return cursor_ ? CursorResourceName(*cursor_) : QString(); }
     /// \brief HORZRES x VERTRES of the pictures: the size of the screen the window is on.
     [[nodiscard]] QSize deviceSize() const;
 
@@ -162,8 +164,8 @@ class PlotWindow final : public QWidget {
     QPoint panStart_;
     int wheelDelta_ = 0; ///< eighths of a degree not yet turned into a whole notch
     ContourDrag contourDrag_;
-    QHash<QString, QCursor> cursors_;
-    QString cursorName_;
+    QHash<int, QCursor> cursors_; ///< by ShellCursorId
+    std::optional<ShellCursorId> cursor_;
 
     PictureWorker* worker_ = nullptr; ///< the thread "Go" and the emissions draw on
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them

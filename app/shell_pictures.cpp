@@ -258,4 +258,15 @@ QCursor ShellCursor(const QString& name, bool* ok) {
     return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
 }
 
+QString CursorResourceName(ShellCursorId id) {
+    static const char* const Names[] = {"SOURCE_CRS", "PUITS_CRS", "VORTEXN_CRS", "VORTEXP_CRS",
+                                        "DIPOLE_CRS", "MOVE_CRS",  "CUT_CRS",     "PEMI_CRS",
+                                        "PMSQR_CRS",  "CIRC_CRS",  "PAL_CRS"};
+    return QString::fromLatin1(Names[static_cast<int>(id)]);
+}
+
+QCursor ShellCursor(ShellCursorId id, bool* ok) {
+    return ShellCursor(CursorResourceName(id), ok);
+}
+
 } // namespace velkora

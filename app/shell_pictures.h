@@ -33,4 +33,31 @@ enum class ButtonFaceState { Normal, Pressed, Focused };
 /// \brief The hot spot of a cursor by name, as designed; (-1, -1) for an unknown name.
 [[nodiscard]] QPoint CursorHotSpot(const QString& name);
 
+/// \brief The cursors of the plot window, the palette grid and the colour scale.
+enum class ShellCursorId {
+    Source,           ///< "SOURCE_CRS": inserting a source
+    Sink,             ///< "PUITS_CRS": inserting a source of negative intensity
+    VortexCcw,        ///< "VORTEXN_CRS": inserting a vortex of positive intensity
+    VortexCw,         ///< "VORTEXP_CRS": inserting a vortex of negative intensity
+    Dipole,           ///< "DIPOLE_CRS"
+    Move,             ///< "MOVE_CRS"
+    Cut,              ///< "CUT_CRS"
+    ParticleEmission, ///< "PEMI_CRS"
+    FlowSquares,      ///< "PMSQR_CRS"
+    Contour,          ///< "CIRC_CRS": circulation contours and graph lines
+    PickColour,       ///< "PAL_CRS"
+};
+
+/// \brief Every cursor of the plot window, in the order they are made.
+inline constexpr ShellCursorId PlotCursors[] = {ShellCursorId::Source,      ShellCursorId::Sink,
+                                                ShellCursorId::VortexCcw,   ShellCursorId::VortexCw,
+                                                ShellCursorId::Dipole,      ShellCursorId::Move,
+                                                ShellCursorId::Cut,         ShellCursorId::ParticleEmission,
+                                                ShellCursorId::FlowSquares, ShellCursorId::Contour};
+
+/// \brief The resource name of a cursor ("SOURCE_CRS", ...).
+[[nodiscard]] QString CursorResourceName(ShellCursorId id);
+/// \brief ShellCursor by its id.
+[[nodiscard]] QCursor ShellCursor(ShellCursorId id, bool* ok = nullptr);
+
 } // namespace velkora

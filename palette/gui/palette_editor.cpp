@@ -62,7 +62,7 @@ PaletteGrid::PaletteGrid(ColorPalette& palette, PaletteMarks& marks,
     setObjectName(QStringLiteral("VKPalClass"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(PaletteGridPixels, PaletteGridPixels);
-    setCursor(ShellCursor(QStringLiteral("PAL_CRS")));
+    setCursor(ShellCursor(ShellCursorId::PickColour));
 }
 
 void PaletteGrid::repaintCell(int index) {
