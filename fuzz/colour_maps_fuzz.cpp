@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.plot.dt = 2.0; // long steps keep each band short enough to fuzz
     ColorPalette palette;
     ScaleRangeStore scale;
-    NeverEscape escape;
+    // Escape counts as held once a picture has polled this often: the maps poll once per sample, far
+    // fewer; the bands poll once per step, and a few bands traced to their 10,000-step limit (with more
+    // traced ahead on the second thread) already take seconds in this instrumented build.
+    fuzz::HeldAfterBudget escape(10000);
     RecordingSurface surface(64, 48);
     PictureContext ctx{model, view, surface, escape};
     const ScopedPen pen(surface, Pen::Null());
@@ -36,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool modestView = std::isfinite(w) && std::isfinite(h) && w > 0.0 && h > 0.0 && w / h < 100.0 &&
                             h / w < 100.0 && std::fabs(b.xmin) + std::fabs(b.xmax) < 1e6 &&
                             std::fabs(b.ymin) + std::fabs(b.ymax) < 1e6;
+    escape.reset();
     if (model.table.count <= 4 && modestView) (void)DrawStreamBands(ctx, palette);
     return 0;
 }

@@ -33,18 +33,6 @@ constexpr int Height = 48;
 /// Every picture's work grows with the table; a few records reach every kernel and every rule.
 constexpr int MaxRecords = 3;
 
-/// Escape held down after a number of polls; reset before each routine.
-class HeldAfterBudget final : public velkora::EscapePoll {
-  public:
-    explicit HeldAfterBudget(long budget) : budget_(budget) {}
-    [[nodiscard]] bool escapePressed() override { return ++polls_ > budget_; }
-    void reset() { polls_ = 0; }
-
-  private:
-    long budget_;
-    long polls_ = 0;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ColorPalette palette{};
     ScaleRangeStore scale;
-    HeldAfterBudget escape(100000);
+    fuzz::HeldAfterBudget escape(100000);
     CountingSurface surface(Width, Height);
     PictureContext ctx{model, view, surface, escape};
     const ScopedPen nullPen(surface, Pen::Null());
