@@ -9,10 +9,10 @@
 #include "app/command_ids.h"
 #include "app/dialogs/install_dialogs.h"
 #include "app/main_window.h"
+#include "app/message_box_messages.h"
 #include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
-#include "platform/gui/message_box_messages.h"
 #include "print/print_job.h"
 
 namespace velkora {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/message_box_messages.h"
 #include "installer/gui/install_window.h"
 #include "installer/scripted_install.h"
-#include "platform/gui/message_box_messages.h"
 
 int main(int argc, char** argv) {
     const velkora::EnvironmentLookup env = [](const char* name) { return std::getenv(name); };

@@ -1,4 +1,4 @@
-#include "platform/gui/message_box_messages.h"
+#include "app/message_box_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
