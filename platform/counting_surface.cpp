@@ -14,37 +14,9 @@ void CountingSurface::check(const PixelRect& box) {
     check(box.right, box.bottom);
 }
 
-Pen CountingSurface::selectPen(const Pen& pen) {
-    return std::exchange(pen_, pen);
-}
-
-Brush CountingSurface::selectBrush(const Brush& brush) {
-    return std::exchange(brush_, brush);
-}
-
-Font CountingSurface::selectFont(const Font& font) {
-    if (font.escapement < -EscapementLimit || font.escapement > EscapementLimit) ++outOfRange_;
-    return std::exchange(font_, font);
-}
-
-RasterOp CountingSurface::setRasterOp(RasterOp op) {
-    return std::exchange(rasterOp_, op);
-}
-
-TextAlign CountingSurface::setTextAlign(TextAlign align) {
-    return std::exchange(textAlign_, align);
-}
-
-ColorRef CountingSurface::setTextColor(ColorRef color) {
-    return std::exchange(textColor_, color);
-}
-
-ColorRef CountingSurface::setBackgroundColor(ColorRef color) {
-    return std::exchange(backgroundColor_, color);
-}
-
-BackgroundMode CountingSurface::setBackgroundMode(BackgroundMode mode) {
-    return std::exchange(backgroundMode_, mode);
+Font CountingSurface::selectFont(const Font& next) {
+    if (next.escapement < -EscapementLimit || next.escapement > EscapementLimit) ++outOfRange_;
+    return SurfaceState::selectFont(next);
 }
 
 void CountingSurface::moveTo(int x, int y) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/surface.h"
+#include "platform/surface_state.h"
 
 namespace velkora {
 
@@ -13,7 +13,7 @@ namespace velkora {
 /// at the 16-bit range; a picture may add a symbol's or a barb's size to a saturated pixel, but a value
 /// beyond twice that range means a real was converted to an integer without saturation. For pictures that
 /// might draw millions of primitives, where a recording would not fit in memory (tests and fuzzing).
-class CountingSurface final : public Surface {
+class CountingSurface final : public SurfaceState {
   public:
     /// \brief Coordinates beyond this magnitude count as out of range.
     static constexpr int CoordinateLimit = 65536;
@@ -24,14 +24,7 @@ class CountingSurface final : public Surface {
 
     [[nodiscard]] int horzRes() const override { return horzRes_; }
     [[nodiscard]] int vertRes() const override { return vertRes_; }
-    Pen selectPen(const Pen& pen) override;
-    Brush selectBrush(const Brush& brush) override;
-    Font selectFont(const Font& font) override;
-    RasterOp setRasterOp(RasterOp op) override;
-    TextAlign setTextAlign(TextAlign align) override;
-    ColorRef setTextColor(ColorRef color) override;
-    ColorRef setBackgroundColor(ColorRef color) override;
-    BackgroundMode setBackgroundMode(BackgroundMode mode) override;
+    Font selectFont(const Font& next) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
     void polyline(std::span<const PixelPoint> points) override;
@@ -60,14 +53,6 @@ class CountingSurface final : public Surface {
 
     int horzRes_;
     int vertRes_;
-    Pen pen_;
-    Brush brush_;
-    Font font_;
-    RasterOp rasterOp_ = RasterOp::CopyPen;
-    TextAlign textAlign_;
-    ColorRef textColor_ = 0;
-    ColorRef backgroundColor_ = 0xFFFFFF;
-    BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
     std::size_t primitives_ = 0;
     std::size_t lines_ = 0;
     std::size_t outOfRange_ = 0;

@@ -52,31 +52,6 @@ RowSpan EllipseRow(const PixelRect& box, int y) {
 SpanSurface::SpanSurface(int horzRes, int vertRes, const PixelRect& area)
     : horzRes_(horzRes), vertRes_(vertRes), area_(Normalized(area)), limit_(area_) {}
 
-Pen SpanSurface::selectPen(const Pen& pen) {
-    return std::exchange(pen_, pen);
-}
-Brush SpanSurface::selectBrush(const Brush& brush) {
-    return std::exchange(brush_, brush);
-}
-Font SpanSurface::selectFont(const Font& font) {
-    return std::exchange(font_, font);
-}
-RasterOp SpanSurface::setRasterOp(RasterOp op) {
-    return std::exchange(rasterOp_, op);
-}
-TextAlign SpanSurface::setTextAlign(TextAlign align) {
-    return std::exchange(textAlign_, align);
-}
-ColorRef SpanSurface::setTextColor(ColorRef color) {
-    return std::exchange(textColor_, color);
-}
-ColorRef SpanSurface::setBackgroundColor(ColorRef color) {
-    return std::exchange(backgroundColor_, color);
-}
-BackgroundMode SpanSurface::setBackgroundMode(BackgroundMode mode) {
-    return std::exchange(backgroundMode_, mode);
-}
-
 void SpanSurface::span(int y, int x0, int x1, ColorRef color, SpanOp op) {
     if (y < limit_.top || y >= limit_.bottom) return;
     x0 = std::max(x0, limit_.left);
@@ -88,11 +63,11 @@ void SpanSurface::span(int y, int x0, int x1, ColorRef color, SpanOp op) {
 void SpanSurface::flushRun() {
     if (!runOpen_) return;
     runOpen_ = false;
-    span(runY_, runX0_, runX1_, pen_.color, drawOp());
+    span(runY_, runX0_, runX1_, pen().color, drawOp());
 }
 
 void SpanSurface::penPixel(int x, int y) {
-    if (pen_.width <= 1) {
+    if (pen().width <= 1) {
         if (runOpen_ && y == runY_ && x == runX1_) {
             runX1_ = x + 1;
             return;
@@ -108,13 +83,13 @@ void SpanSurface::penPixel(int x, int y) {
         runX1_ = x + 1;
         return;
     }
-    const int h = (pen_.width - 1) / 2;
-    for (int row = y - h; row < y - h + pen_.width; ++row)
-        span(row, x - h, x - h + pen_.width, pen_.color, drawOp());
+    const int h = (pen().width - 1) / 2;
+    for (int row = y - h; row < y - h + pen().width; ++row)
+        span(row, x - h, x - h + pen().width, pen().color, drawOp());
 }
 
 void SpanSurface::lineSpans(PixelPoint from, PixelPoint to) {
-    if (pen_.style == Pen::Style::Null) return;
+    if (pen().style == Pen::Style::Null) return;
     // Bresenham; the loop stops before plotting the end point, which the next segment owns.
     long x = from.x;
     long y = from.y;
@@ -150,12 +125,12 @@ void SpanSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) {
 }
 
 void SpanSurface::penBox(int left, int top, int right, int bottom) {
-    block(left, top, right, bottom, pen_.color, drawOp());
+    block(left, top, right, bottom, pen().color, drawOp());
 }
 
 void SpanSurface::brushBox(int left, int top, int right, int bottom) {
-    if (brush_.style == Brush::Style::Hollow) return;
-    block(left, top, right, bottom, brush_.color, drawOp());
+    if (brush().style == Brush::Style::Hollow) return;
+    block(left, top, right, bottom, brush().color, drawOp());
 }
 
 void SpanSurface::moveTo(int x, int y) {
@@ -174,7 +149,7 @@ void SpanSurface::polyline(std::span<const PixelPoint> points) {
 
 void SpanSurface::polygon(std::span<const PixelPoint> points) {
     if (points.size() < 2) return;
-    if (brush_.style != Brush::Style::Hollow && points.size() >= 3) {
+    if (brush().style != Brush::Style::Hollow && points.size() >= 3) {
         int top = points[0].y;
         int bottom = points[0].y;
         for (const PixelPoint& p : points) {
@@ -199,7 +174,7 @@ void SpanSurface::polygon(std::span<const PixelPoint> points) {
             for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
                 const int x0 = static_cast<int>(std::ceil(crossings[k] - 0.5));
                 const int x1 = static_cast<int>(std::ceil(crossings[k + 1] - 0.5));
-                span(y, x0, x1, brush_.color, drawOp());
+                span(y, x0, x1, brush().color, drawOp());
             }
         }
     }
@@ -209,11 +184,11 @@ void SpanSurface::polygon(std::span<const PixelPoint> points) {
 
 void SpanSurface::rectangle(const PixelRect& box) {
     const PixelRect r = Normalized(box);
-    if (pen_.style == Pen::Style::Null) {
+    if (pen().style == Pen::Style::Null) {
         brushBox(r.left, r.top, r.right - 1, r.bottom - 1);
         return;
     }
-    const int w = std::max(1, pen_.width);
+    const int w = std::max(1, pen().width);
     if (r.right - r.left <= 2 * w || r.bottom - r.top <= 2 * w) {
         penBox(r.left, r.top, r.right, r.bottom);
         return;
@@ -233,7 +208,7 @@ void SpanSurface::ellipse(const PixelRect& box) {
     for (int y = top; y < bottom; ++y) {
         const RowSpan row = EllipseRow(r, y);
         if (!row.covered) continue;
-        if (pen_.style == Pen::Style::Null) {
+        if (pen().style == Pen::Style::Null) {
             brushBox(row.first, y, row.last + 1, y + 1);
             continue;
         }

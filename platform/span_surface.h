@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/surface.h"
+#include "platform/surface_state.h"
 
 namespace velkora {
 
@@ -22,7 +22,7 @@ enum class SpanOp {
 ///   the covered pixels that have an uncovered 4-neighbour; with the null pen the brush fills all of it;
 /// - a polygon is filled by the even-odd rule at pixel centres, then outlined by its closed polyline;
 /// - the focus outline inverts every other pixel of the box's border.
-class SpanSurface : public Surface {
+class SpanSurface : public SurfaceState {
   public:
     /// \brief horzRes x vertRes is the device size that the pictures see; area is the block of pixels
     /// that can be drawn at all (an image's size, a page's printable area): spans are cut to it.
@@ -30,15 +30,6 @@ class SpanSurface : public Surface {
 
     [[nodiscard]] int horzRes() const override { return horzRes_; }
     [[nodiscard]] int vertRes() const override { return vertRes_; }
-
-    Pen selectPen(const Pen& pen) override;
-    Brush selectBrush(const Brush& brush) override;
-    Font selectFont(const Font& font) override;
-    RasterOp setRasterOp(RasterOp op) override;
-    TextAlign setTextAlign(TextAlign align) override;
-    ColorRef setTextColor(ColorRef color) override;
-    ColorRef setBackgroundColor(ColorRef color) override;
-    BackgroundMode setBackgroundMode(BackgroundMode mode) override;
 
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
@@ -52,14 +43,6 @@ class SpanSurface : public Surface {
     void setClipRect(const PixelRect& box) override;
     void clearClip() override;
 
-    [[nodiscard]] const Pen& pen() const { return pen_; }
-    [[nodiscard]] const Brush& brush() const { return brush_; }
-    [[nodiscard]] const Font& font() const { return font_; }
-    [[nodiscard]] RasterOp rasterOp() const { return rasterOp_; }
-    [[nodiscard]] TextAlign textAlign() const { return textAlign_; }
-    [[nodiscard]] ColorRef textColor() const { return textColor_; }
-    [[nodiscard]] ColorRef backgroundColor() const { return backgroundColor_; }
-    [[nodiscard]] BackgroundMode backgroundMode() const { return backgroundMode_; }
     [[nodiscard]] PixelPoint currentPosition() const { return current_; }
     /// \brief The block of pixels drawing reaches now: the area, cut by the clip box if one is set.
     [[nodiscard]] const PixelRect& drawableBox() const { return limit_; }
@@ -80,7 +63,7 @@ class SpanSurface : public Surface {
     void penBox(int left, int top, int right, int bottom);
     void brushBox(int left, int top, int right, int bottom);
     [[nodiscard]] SpanOp drawOp() const {
-        return rasterOp_ == RasterOp::NotXorPen ? SpanOp::NotXor : SpanOp::Copy;
+        return rasterOp() == RasterOp::NotXorPen ? SpanOp::NotXor : SpanOp::Copy;
     }
 
     int horzRes_;
@@ -88,14 +71,6 @@ class SpanSurface : public Surface {
     PixelRect area_;
     PixelRect limit_;
     bool clipOn_ = false;
-    Pen pen_ = Pen::Solid(0x000000, 1);
-    Brush brush_ = Brush::Solid(0xFFFFFF);
-    Font font_;
-    RasterOp rasterOp_ = RasterOp::CopyPen;
-    TextAlign textAlign_;
-    ColorRef textColor_ = 0x000000;
-    ColorRef backgroundColor_ = 0xFFFFFF;
-    BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
     PixelPoint current_;
     // A line's pixels are gathered into runs along a row before they are painted.
     bool runOpen_ = false;

@@ -28,49 +28,30 @@ VectorSurface::~VectorSurface() {
 
 void VectorSurface::flushPath() {
     if (path_.isEmpty()) return;
-    if (pen_.style == Pen::Style::Solid) {
-        QPen pen(ToQColor(pen_.color), std::max(1, pen_.width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter_.strokePath(path_, pen);
+    if (pen().style == Pen::Style::Solid) {
+        const QPen stroke(ToQColor(pen().color), std::max(1, pen().width), Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin);
+        painter_.strokePath(path_, stroke);
     }
     path_ = QPainterPath();
 }
 
 void VectorSurface::usePenAndBrush() {
-    if (pen_.style == Pen::Style::Solid)
-        painter_.setPen(
-            QPen(ToQColor(pen_.color), std::max(1, pen_.width), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    if (pen().style == Pen::Style::Solid)
+        painter_.setPen(QPen(ToQColor(pen().color), std::max(1, pen().width), Qt::SolidLine, Qt::SquareCap,
+                             Qt::MiterJoin));
     else
         painter_.setPen(Qt::NoPen);
-    if (brush_.style == Brush::Style::Solid)
-        painter_.setBrush(ToQColor(brush_.color));
+    if (brush().style == Brush::Style::Solid)
+        painter_.setBrush(ToQColor(brush().color));
     else
         painter_.setBrush(Qt::NoBrush);
 }
 
-Pen VectorSurface::selectPen(const Pen& pen) {
-    if (!(pen == pen_)) flushPath();
-    return std::exchange(pen_, pen);
-}
-Brush VectorSurface::selectBrush(const Brush& brush) {
-    return std::exchange(brush_, brush);
-}
-Font VectorSurface::selectFont(const Font& font) {
-    return std::exchange(font_, font);
-}
-RasterOp VectorSurface::setRasterOp(RasterOp op) {
-    return std::exchange(rasterOp_, op);
-}
-TextAlign VectorSurface::setTextAlign(TextAlign align) {
-    return std::exchange(align_, align);
-}
-ColorRef VectorSurface::setTextColor(ColorRef color) {
-    return std::exchange(textColor_, color);
-}
-ColorRef VectorSurface::setBackgroundColor(ColorRef color) {
-    return std::exchange(backgroundColor_, color);
-}
-BackgroundMode VectorSurface::setBackgroundMode(BackgroundMode mode) {
-    return std::exchange(backgroundMode_, mode);
+Pen VectorSurface::selectPen(const Pen& next) {
+    // A new pen ends the path gathered with the old one.
+    if (!(next == pen())) flushPath();
+    return SurfaceState::selectPen(next);
 }
 
 void VectorSurface::moveTo(int x, int y) {
@@ -104,11 +85,11 @@ void VectorSurface::polygon(std::span<const PixelPoint> points) {
 
 void VectorSurface::rectangle(const PixelRect& box) {
     flushPath();
-    if (pen_.style == Pen::Style::Null) {
+    if (pen().style == Pen::Style::Null) {
         // The null pen fills one column and one row less.
-        if (brush_.style == Brush::Style::Solid)
+        if (brush().style == Brush::Style::Solid)
             painter_.fillRect(QRectF(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1),
-                              ToQColor(brush_.color));
+                              ToQColor(brush().color));
         return;
     }
     usePenAndBrush();
@@ -136,26 +117,26 @@ void VectorSurface::drawFocusRect(const PixelRect&) {}
 void VectorSurface::textOut(int x, int y, std::string_view text) {
     flushPath();
     if (text.empty()) return;
-    QFont qf(QString::fromStdString(font_.face));
-    qf.setPixelSize(std::max(1, font_.pixelHeight));
-    qf.setWeight(static_cast<QFont::Weight>(std::clamp(font_.weight, 1, 1000)));
+    QFont qf(QString::fromStdString(font().face));
+    qf.setPixelSize(std::max(1, font().pixelHeight));
+    qf.setWeight(static_cast<QFont::Weight>(std::clamp(font().weight, 1, 1000)));
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics(qf);
     const int w = metrics.horizontalAdvance(s);
     int left = 0;
-    if (align_.h == TextHAlign::Center) left = -w / 2;
-    if (align_.h == TextHAlign::Right) left = -w;
+    if (textAlign().h == TextHAlign::Center) left = -w / 2;
+    if (textAlign().h == TextHAlign::Right) left = -w;
     int baseline = 0;
-    if (align_.v == TextVAlign::Top) baseline = metrics.ascent();
-    if (align_.v == TextVAlign::Bottom) baseline = -metrics.descent();
+    if (textAlign().v == TextVAlign::Top) baseline = metrics.ascent();
+    if (textAlign().v == TextVAlign::Bottom) baseline = -metrics.descent();
     painter_.save();
     painter_.translate(x, y);
-    if (font_.escapement != 0) painter_.rotate(-font_.escapement / 10.0);
-    if (backgroundMode_ == BackgroundMode::Opaque)
+    if (font().escapement != 0) painter_.rotate(-font().escapement / 10.0);
+    if (backgroundMode() == BackgroundMode::Opaque)
         painter_.fillRect(QRect(left, baseline - metrics.ascent(), w, metrics.height()),
-                          ToQColor(backgroundColor_));
+                          ToQColor(backgroundColor()));
     painter_.setFont(qf);
-    painter_.setPen(ToQColor(textColor_));
+    painter_.setPen(ToQColor(textColor()));
     painter_.drawText(QPoint(left, baseline), s);
     painter_.restore();
 }

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/surface.h"
+#include "platform/surface_state.h"
 
 namespace velkora {
 
@@ -12,7 +12,7 @@ namespace velkora {
 /// rectangles and ellipses. Coordinates are pixel centres, so a picture lies where the raster surfaces
 /// put it. There is no pixel below to combine with: the not-xor raster operation draws as copy-pen and
 /// the focus rectangle (an interactive inversion) draws nothing.
-class VectorSurface final : public Surface {
+class VectorSurface final : public SurfaceState {
   public:
     /// \brief Draws through a painter the caller has begun and keeps; horzRes x vertRes is the device size
     /// the pictures see.
@@ -24,14 +24,7 @@ class VectorSurface final : public Surface {
     [[nodiscard]] int horzRes() const override { return horzRes_; }
     [[nodiscard]] int vertRes() const override { return vertRes_; }
 
-    Pen selectPen(const Pen& pen) override;
-    Brush selectBrush(const Brush& brush) override;
-    Font selectFont(const Font& font) override;
-    RasterOp setRasterOp(RasterOp op) override;
-    TextAlign setTextAlign(TextAlign align) override;
-    ColorRef setTextColor(ColorRef color) override;
-    ColorRef setBackgroundColor(ColorRef color) override;
-    BackgroundMode setBackgroundMode(BackgroundMode mode) override;
+    Pen selectPen(const Pen& next) override;
 
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
@@ -52,14 +45,6 @@ class VectorSurface final : public Surface {
     QPainter& painter_;
     int horzRes_;
     int vertRes_;
-    Pen pen_;
-    Brush brush_;
-    Font font_;
-    RasterOp rasterOp_ = RasterOp::CopyPen;
-    TextAlign align_;
-    ColorRef textColor_ = 0x000000;
-    ColorRef backgroundColor_ = 0xFFFFFF;
-    BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
     PixelPoint position_;
     QPainterPath path_; ///< line segments not yet handed to the painter, all in the current pen
 };
