@@ -143,8 +143,7 @@ int RunPrint(std::span<const std::string> tokens) {
         .key("pages")
         .value(result.pages)
         .endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli

@@ -21,8 +21,7 @@ int RunStagnation(std::span<const std::string> tokens) {
     for (const StagnationPoint& p : FindStagnationPoints(flow.model, flow.model.bounds))
         j.beginObject().key("x").value(p.x).key("y").value(p.y).key("pi").value(p.pi).endObject();
     j.endArray().endObject();
-    PrintJson(j.str());
-    return ExitOk;
+    return PrintJson(j.str());
 }
 
 } // namespace velkora::cli
