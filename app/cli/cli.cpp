@@ -28,7 +28,7 @@ constexpr std::array Commands{
     Command{
         "render", RunRender,
         "velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
-        "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]..."},
+        "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]... [--repeat N]"},
     Command{"trace", RunTrace, "velkora trace FILE.xyb X Y [--mode 1|2|3]"},
     Command{"print", RunPrint,
             "velkora print FILE.xyb -o OUT.pdf [--picture trajectory|phi|psi|bands|pressure|vectors] "

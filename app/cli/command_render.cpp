@@ -2,7 +2,9 @@
 #include <QPainter>
 #include <QString>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -28,13 +30,16 @@ namespace {
 
 constexpr const char* Usage =
     "usage: velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
-    "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]...";
+    "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]... [--repeat N]";
+
+/// Enough repetitions for a steady median; more only keep the machine busy.
+constexpr long MaxRepeat = 10000;
 
 constexpr std::array Options{
     OptionSpec{"--output", "-o", 1, false}, OptionSpec{"--picture", "", 1, false},
     OptionSpec{"--size", "", 1, false},     OptionSpec{"--device", "", 1, false},
     OptionSpec{"--palette", "", 1, false},  OptionSpec{"--emit", "", 1, true},
-    OptionSpec{"--square", "", 1, true},
+    OptionSpec{"--square", "", 1, true},    OptionSpec{"--repeat", "", 1, false},
 };
 
 /// A click of one of the two emission tools, in the order given on the command line.
@@ -76,6 +81,13 @@ bool IsSvgName(const std::string& name) {
     return QString::fromStdString(name).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
+/// The middle of the times, or the mean of the middle two; times is reordered.
+double MedianMilliseconds(std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+}
+
 } // namespace
 
 int RunRender(std::span<const std::string> tokens) {
@@ -104,6 +116,12 @@ int RunRender(std::span<const std::string> tokens) {
         return UsageError("render", "--device " + PictureSizeLimitText());
     std::vector<Emission> emissions;
     if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
+    long repeat = 1;
+    if (const auto* r = args->first("--repeat")) {
+        if (!ParseInteger(r->front(), repeat) || repeat < 1 || repeat > MaxRepeat)
+            return UsageError("render", "--repeat must be a whole number from 1 to " +
+                                            std::to_string(MaxRepeat) + ", not '" + r->front() + "'");
+    }
 
     LoadedFlow flow;
     if (const int code = LoadFlow(args->positional[0], flow, width, height)) return code;
@@ -145,7 +163,14 @@ int RunRender(std::span<const std::string> tokens) {
         }
         svgPainter.fillRect(QRect(0, 0, width, height), Qt::white);
     }
-    {
+    // An SVG of a line picture keeps every path drawn into it: one picture is all it can hold.
+    if (vectorPicture && repeat > 1)
+        return UsageError("render", "--repeat needs a PNG output or a colour picture");
+    std::vector<double> pictureMs;
+    pictureMs.reserve(static_cast<std::size_t>(repeat));
+    for (long pass = 0; pass < repeat; ++pass) {
+        // Each pass starts from the window as the flow opens it, so the file holds the last pass alone.
+        if (pass > 0) image.fill(Qt::white);
         std::unique_ptr<Surface> drawn;
         if (vectorPicture)
             drawn = std::make_unique<VectorSurface>(svgPainter, horzRes, vertRes);
@@ -158,9 +183,11 @@ int RunRender(std::span<const std::string> tokens) {
         // symbols with the surface's own pen.
         DrawAxes(surface, m, flow.view);
         DrawSingularitySymbols(surface, m.table, flow.view);
+        const auto started = std::chrono::steady_clock::now();
         if (IsFlowEmpty(m)) {
             // "Go" refuses an empty flow: the window keeps its background, axes and symbols.
-            std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
+            if (pass == 0)
+                std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
         } else {
             completed = Completed(DrawGoPicture(*kind, ctx, palette.colors, scale));
             // Then each click of the emission tools, as the plot window draws it after "Go".
@@ -169,6 +196,8 @@ int RunRender(std::span<const std::string> tokens) {
                 DrawAxes(surface, m, flow.view);
             }
         }
+        pictureMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         if (!emissions.empty()) {
             const ScopedPen nullPen(surface, Pen::Null());
             DrawSingularitySymbols(surface, m.table, flow.view);
@@ -201,6 +230,7 @@ int RunRender(std::span<const std::string> tokens) {
             .key("high")
             .value(scale.range.high)
             .endObject();
+    if (args->first("--repeat")) j.key("ms").value(MedianMilliseconds(pictureMs));
     j.endObject();
     return PrintJson(j.str());
 }
