@@ -43,6 +43,8 @@ inline constexpr int CirculationMode = 516;
 inline constexpr int GraphMode = 517;
 inline constexpr int BrushSize = 518;
 inline constexpr int StagnationPoints = 530; ///< beyond the original menu: marks where the flow stands still
+inline constexpr int LiveRedraw =
+    531; ///< beyond the original menu: the picture follows a dragged singularity
 inline constexpr int OpenButton = 601;
 inline constexpr int SaveButton = 602;
 inline constexpr int PrintButton = 603;

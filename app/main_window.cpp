@@ -55,6 +55,7 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     status_.ShowStatus(2, StringId::ProductNotice);
     setStagnationPoints(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "0") == "1",
                         false);
+    setLiveRedraw(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "liveRedraw", "0") == "1", false);
     files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
@@ -137,6 +138,9 @@ void MainWindow::buildClient() {
         connect(box, &QLineEdit::textChanged, this, [this, id] {
             if (!settingBoxText_) command(id);
         });
+        // With Live Redraw a new speed or angle shows on Enter; the box has read it already, key by key.
+        if (id != cmd::IntensityBox)
+            connect(box, &QLineEdit::returnPressed, this, [this] { plot_->redrawLive(); });
         box->installEventFilter(this);
         boxes_[static_cast<std::size_t>(i)] = box;
         boxTexts_[static_cast<std::size_t>(i)] = box->text();
@@ -247,6 +251,7 @@ void MainWindow::buildCommandTable() {
     add({cmd::DrawOptions}, [this](int) { runDrawOptionsDialog(); });
     add({cmd::AxisOn}, [this](int) { toggleAxis(); });
     add({cmd::StagnationPoints}, [this](int) { setStagnationPoints(!plot_->showStagnationPoints, true); });
+    add({cmd::LiveRedraw}, [this](int) { setLiveRedraw(!plot_->liveRedraw, true); });
     add({cmd::Colors, cmd::ColorsButton}, [this](int) { runColorsDialog(); });
     add({cmd::Palette, cmd::PaletteButton}, [this](int) { runPaletteEditor(); });
     add({cmd::FocusIntensity}, [this](int) { focusBox(cmd::IntensityBox); });
@@ -342,6 +347,12 @@ void MainWindow::setStagnationPoints(bool on, bool remember) {
     setChecked(cmd::StagnationPoints, on);
     if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", on ? "1" : "0");
     plot_->invalidate(false);
+}
+
+void MainWindow::setLiveRedraw(bool on, bool remember) {
+    plot_->liveRedraw = on;
+    setChecked(cmd::LiveRedraw, on);
+    if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "liveRedraw", on ? "1" : "0");
 }
 
 void MainWindow::focusBox(int id) {

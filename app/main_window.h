@@ -96,6 +96,7 @@ class MainWindow final : public QMainWindow {
     void toggleAxis();
     void exportPicture();
     void setStagnationPoints(bool on, bool remember);
+    void setLiveRedraw(bool on, bool remember);
     void focusBox(int id);
     void setToolMode(int mode);
     void setFlowLineKind(int command);

@@ -36,6 +36,10 @@ void MainWindow::startHistory() {
 void MainWindow::recordChange(int change, int kind) {
     const auto c = static_cast<FlowChange>(change);
     if (history_->record(c, kind) && c == FlowChange::Scale) homeBounds_ = model_.bounds;
+    // The changes made on the plot itself show at once with Live Redraw.
+    if (c == FlowChange::Insert || c == FlowChange::Move || c == FlowChange::Delete ||
+        c == FlowChange::EditSingularity)
+        plot_->redrawLive();
 }
 
 void MainWindow::showHistoryInMenu() {

@@ -77,6 +77,8 @@ constexpr std::array OptionItems{
     MenuItemSpec{BrushSize, "Brush Size ..."},
     Separator,
     MenuItemSpec{StagnationPoints, "Stagnation Points"},
+    Separator,
+    MenuItemSpec{LiveRedraw, "Live Redraw"},
 };
 
 constexpr std::array CirculationItems{

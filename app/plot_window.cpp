@@ -57,7 +57,9 @@ void CopyOver(QImage& to, const QImage& from) {
 PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
                        KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent)
     : QWidget(parent), model_(model), view_(view), shell_(shell), status_(status), escape_(escape),
-      services_(services), worker_(new PictureWorker(*this)) {
+      services_(services), worker_(new PictureWorker(*this)),
+      frames_(new LiveFrames(*this, escape_, status_, [this](QImage& frame) { showFrame(frame); })) {
+    connect(frames_, &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const ShellCursorId id : PlotCursors) {
@@ -93,7 +95,8 @@ QSize PlotWindow::deviceSize() const {
 }
 
 void PlotWindow::command(int id) {
-    if (running_) return;
+    // A live frame hands its picture over when done: nothing else may draw on the window meanwhile.
+    if (running_ || frames_->running()) return;
     switch (id) {
     case cmd::Print:
         if (printJob) printJob(*this);
@@ -257,6 +260,44 @@ void PlotWindow::pictureDone() {
     }
     update();
     emit pictureFinished();
+    if (std::exchange(redrawAfterPicture_, false)) redrawLive();
+}
+
+void PlotWindow::redrawLive() {
+    if (!liveRedraw || moveDrag_.dragging) return;
+    frames_->finish([this] {
+        if (running_) {
+            redrawAfterPicture_ = true;
+            return;
+        }
+        refreshPlot();
+        if (!IsFlowEmpty(model_)) go();
+    });
+}
+
+void PlotWindow::requestDragFrame() {
+    static const ColorPalette black{};
+    LiveFrameState state{model_,          view_,       palette ? *palette : black, shell_.tools.flowLineKind,
+                         visible_.size(), deviceSize()};
+    if (moveDrag_.index >= 0 && moveDrag_.index < state.model.table.count) {
+        state.model.table[moveDrag_.index].x = WindowToWorldX(view_, moveDrag_.pointer.x());
+        state.model.table[moveDrag_.index].y = WindowToWorldY(view_, moveDrag_.pointer.y());
+    }
+    frames_->request(std::move(state));
+}
+
+void PlotWindow::showFrame(QImage& frame) {
+    // A frame drawn for the window's old size waits for the picture after the drop.
+    if (frame.size() != visible_.size() || pendingSize_.isValid() || running_ || painting_) return;
+    eraseStagnationMarks();
+    {
+        const std::lock_guard lock(visiblePixels_);
+        std::swap(visible_, frame);
+    }
+    // The frame is a whole repaint with its picture: a repaint still owed would only wipe it.
+    repaintPending_ = false;
+    erasePending_ = false;
+    update();
 }
 
 void PlotWindow::go() {
@@ -415,7 +456,10 @@ void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
                             shell_.contourShape);
         });
     }
-    if (mode == MoveTool && moveDrag_.dragging) {
+    if (mode == MoveTool && moveDrag_.dragging && liveRedraw) {
+        moveDrag_.pointer = p;
+        requestDragFrame();
+    } else if (mode == MoveTool && moveDrag_.dragging) {
         moveDrag_.pointer = p;
         // The box follows only a move along both axes at once.
         if (p.x() != moveDrag_.box.x() && p.y() != moveDrag_.box.y()) {
@@ -457,10 +501,11 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
             model_.table[moveDrag_.index].x = WindowToWorldX(view_, p.x());
             model_.table[moveDrag_.index].y = WindowToWorldY(view_, p.y());
         }
-        refreshPlot();
+        moveDrag_.dragging = false;
+        // With Live Redraw the picture of the final state follows at once (recording the move asks for it).
+        if (!liveRedraw) refreshPlot();
         if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count)
             emit flowEdited(static_cast<int>(FlowChange::Move), model_.table[moveDrag_.index].kind);
-        moveDrag_.dragging = false;
     }
     if (contourDrag_.dragging) finishContour();
     chooseCursor();

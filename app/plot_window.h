@@ -14,6 +14,7 @@
 
 #include "analysis/contour_drag.h"
 #include "analysis/stagnation_marks.h"
+#include "app/live_frames.h"
 #include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "app/shell_pictures.h"
@@ -100,6 +101,17 @@ class PlotWindow final : public QWidget {
     /// \brief Mark the flow's stagnation points after the symbols (Options "Stagnation Points").
     bool showStagnationPoints = false;
 
+    /// \brief Options "Live Redraw": a singularity dragged with the move tool carries the current Flow-Lines
+    /// picture along, frame by frame, instead of the not-xor box.
+    bool liveRedraw = false;
+    /// \brief With Live Redraw on, redraws the current picture as Refresh then "Go" would, once no frame
+    /// or picture is running; nothing otherwise, or while a singularity is being dragged.
+    void redrawLive();
+    /// \brief Live frames drawn to their end and shown so far.
+    [[nodiscard]] long liveFramesShown() const { return frames_->framesShown(); }
+    /// \brief True while a live frame is being drawn.
+    [[nodiscard]] bool liveFrameRunning() const { return frames_->running(); }
+
     /// \brief A drawing context on the visible image, as a paint on the user-interface thread has it.
     void drawOnWindow(const std::function<void(PictureContext&)>& draw);
 
@@ -140,6 +152,8 @@ class PlotWindow final : public QWidget {
     /// Runs a picture on the worker thread, then `finish` on this thread.
     void runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish);
     void pictureDone();
+    void requestDragFrame();
+    void showFrame(QImage& frame);
 
     FlowModel& model_;
     ViewTransform& view_;
@@ -168,6 +182,8 @@ class PlotWindow final : public QWidget {
     std::optional<ShellCursorId> cursor_;
 
     PictureWorker* worker_ = nullptr; ///< the thread "Go" and the emissions draw on
+    LiveFrames* frames_ = nullptr;    ///< the frames of a live drag
+    bool redrawAfterPicture_ = false; ///< a live redraw was asked for while a picture ran
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
     bool running_ = false;
     bool walking_ = false; ///< a circulation walk is letting events in
