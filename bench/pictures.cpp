@@ -54,6 +54,33 @@ void BM_TrajectoryPicture(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(TotalSteps(log));
 }
 
+/// The same picture traced and drawn one trajectory after the other on one thread, as the generators
+/// draw it when called one by one: what tracing ahead on the second thread saves.
+void BM_TrajectoryPictureOneThread(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    TraceLog log;
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        log.trajectories.clear();
+        {
+            ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.flowLines, 1));
+            const DrawOptions& o = scene.model.drawOptions;
+            if (o.leftToRight) SweepVerticalEdge(ctx, false, false, &log);
+            if (o.topToBottom) SweepHorizontalEdge(ctx, false, false, &log);
+            if (o.rightToLeft) SweepVerticalEdge(ctx, true, true, &log);
+            if (o.bottomToTop) SweepHorizontalEdge(ctx, true, true, &log);
+        }
+        ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.aroundSingularity, 1));
+        TraceAroundSingularities(ctx, &log);
+    }
+    state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
+    state.counters["steps"] = static_cast<double>(TotalSteps(log));
+}
+
 /// The kernels alone: one velocity sum per step of the picture, at points along a line through the view.
 void BM_TrajectoryKernelBaseline(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
@@ -93,7 +120,8 @@ void BM_SpeedVectors(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrajectoryPictureOneThread)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrajectoryKernelBaseline)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeedVectors)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 
