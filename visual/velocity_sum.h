@@ -18,11 +18,24 @@ class BatchedVelocitySum {
     /// \brief Sum of the records' display velocity kernels at (x, y), without the uniform flow.
     [[nodiscard]] Velocity at(double x, double y);
 
+    /// \brief The most points one call of atPoints takes.
+    static constexpr std::size_t MaxPoints = 5;
+    /// \brief The sums at count points (at most MaxPoints) into out, each equal to at() at its point bit
+    /// for bit; the points' additions in table order run side by side instead of one after the other.
+    void atPoints(const double* xs, const double* ys, std::size_t count, Velocity* out);
+
+    /// \brief The distance from (x, y) to the nearest record, NaN when there is none (or no distance has
+    /// a value): some record lies within d of (x, y) exactly when nearest(x, y) <= d.
+    [[nodiscard]] double nearest(double x, double y) const;
+
     /// \brief True when (x, y) lies within `distance` of some record's position (inclusive, or strictly
     /// closer when `inclusive` is false).
     [[nodiscard]] bool near(double x, double y, double distance, bool inclusive) const;
 
   private:
+    /// Every record's term at (x, y) into tu and tv, in table order.
+    void terms(double x, double y, double* tu, double* tv);
+
     struct Group {
         std::vector<double> x;
         std::vector<double> y;
@@ -34,7 +47,8 @@ class BatchedVelocitySum {
     Group dipoles_;
     std::vector<double> allX_;
     std::vector<double> allY_;
-    // Scratch: the terms of the records in table order, and one group's dense results.
+    // Scratch: the terms of the records in table order (MaxPoints rows of them), and one group's dense
+    // results.
     std::vector<double> termU_;
     std::vector<double> termV_;
     std::vector<double> denseU_;
