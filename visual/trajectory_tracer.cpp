@@ -2,6 +2,7 @@
 #include "model/angles.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/kernels.h"
 
@@ -140,6 +141,7 @@ TrajectoryEnd TraceSteps(const FlowModel& m, const ViewTransform& view, Trajecto
     const Velocity uniform = UniformVelocity(m.uniform);
     const double w = b.xmax - b.xmin;
     const double nearZone = w / NearZoneDivisor;
+    const double nearZone2 = SquaredDistanceBound(nearZone);
     const double captureZone = w / CaptureDivisor;
     const double minimumStep = dt / MinimumStepDivisor;
     const double centreDistance2 = b.xmax * b.xmax / 10000.0;
@@ -172,8 +174,9 @@ TrajectoryEnd TraceSteps(const FlowModel& m, const ViewTransform& view, Trajecto
                 sv += tv[i];
                 double d2 = r2[i];
                 if (d2 <= 0.0) d2 = centreDistance2;
-                dist = std::sqrt(d2);
-                near = dist <= nearZone;
+                // sqrt(d2) <= nearZone, told without the square root.
+                near = d2 <= nearZone2;
+                if (near || i + 1 == records) dist = std::sqrt(d2);
                 if (near) {
                     // The speed summed so far, without the uniform flow.
                     double s2 = su * su + sv * sv;
@@ -300,6 +303,22 @@ const char* TrajectoryEndName(TrajectoryEnd end) {
 bool InsideEndBox(const ViewBounds& b, double x, double y) {
     return EndMargin * b.xmin < x && x < EndMargin * b.xmax && EndMargin * b.ymin < y &&
            y < EndMargin * b.ymax;
+}
+
+double SquaredDistanceBound(double distance) {
+    if (std::isnan(distance)) return distance;
+    if (distance < 0.0) return -std::numeric_limits<double>::infinity();
+    if (std::isinf(distance)) return distance;
+    // The rounded square is within an ulp or two of the bound; walk to it one representable value at a
+    // time, the square root being monotonic.
+    double t = distance * distance;
+    while (std::sqrt(t) > distance)
+        t = std::nextafter(t, 0.0);
+    for (;;) {
+        const double next = std::nextafter(t, std::numeric_limits<double>::infinity());
+        if (!(std::sqrt(next) <= distance)) return t;
+        t = next;
+    }
 }
 
 long ArrowInterval(double dt) {

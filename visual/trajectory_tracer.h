@@ -129,6 +129,10 @@ void AppendHorizontalEdgeStarts(const FlowModel& model, const ViewTransform& vie
 /// \brief Appends the start points of TraceAroundSingularities, in its order (none when switched off).
 void AppendRingStarts(const FlowModel& model, std::vector<TrajectoryStart>& starts);
 
+/// \brief The largest squared distance whose square root does not exceed distance, so that for every d2,
+/// sqrt(d2) <= distance exactly when d2 <= SquaredDistanceBound(distance) (NaN for NaN, -inf below 0).
+[[nodiscard]] double SquaredDistanceBound(double distance);
+
 /// \brief N = trunc(1/dt) + 1 with the quotient in extended precision (dt = 0.2 gives 5, not 6); dt must
 /// be positive. Very small dt saturates instead of overflowing.
 [[nodiscard]] long ArrowInterval(double dt);

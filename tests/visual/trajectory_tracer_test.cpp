@@ -540,3 +540,32 @@ TEST(TraceTrajectory, StepsAreThoseOfThePlainRecordByRecordRuleBitForBit) {
         }
     }
 }
+
+TEST(SquaredDistanceBound, IsTheLastSquareWhoseRootStaysWithinTheDistance) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distances = {0.0,
+                                     1e-300,
+                                     5e-324,
+                                     1e-160,
+                                     0.375,
+                                     0.3,
+                                     1.0 / 3.0,
+                                     2.0,
+                                     1e154,
+                                     1.4e154,
+                                     std::numeric_limits<double>::max()};
+    for (int i = 1; i < 2000; ++i)
+        distances.push_back(std::ldexp(1.0 + i / 2048.0, i % 40 - 20) / 80.0);
+    for (const double d : distances) {
+        const double t = SquaredDistanceBound(d);
+        ASSERT_LE(std::sqrt(t), d) << d;
+        ASSERT_GT(std::sqrt(std::nextafter(t, inf)), d) << d;
+        for (const double d2 : {t, std::nextafter(t, inf), std::nextafter(t, 0.0), d * d}) {
+            ASSERT_EQ(std::sqrt(d2) <= d, d2 <= t) << d << " " << d2;
+        }
+    }
+    EXPECT_EQ(SquaredDistanceBound(inf), inf);
+    EXPECT_TRUE(std::isnan(SquaredDistanceBound(std::nan(""))));
+    EXPECT_FALSE(0.0 <= SquaredDistanceBound(-0.5));
+    EXPECT_TRUE(0.0 <= SquaredDistanceBound(-0.0)); // sqrt(0) <= -0 holds as well
+}
