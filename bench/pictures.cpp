@@ -9,9 +9,12 @@
 #include <cstdint>
 
 #include "model/kernels.h"
+#include "palette/distribution_palettes.h"
+#include "platform/counting_surface.h"
 #include "platform/qt/painter_surface.h"
 #include "view/view_transform.h"
 #include "visual/speed_vectors.h"
+#include "visual/stream_bands.h"
 #include "visual/trajectory_picture.h"
 
 using namespace velkora;
@@ -106,6 +109,25 @@ void BM_TrajectoryKernelBaseline(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+/// The line pictures' own work without painting a pixel: a surface that only counts what it is handed.
+template <typename Draw> void WithoutPainting(benchmark::State& state, Draw draw) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    for (auto _ : state) {
+        CountingSurface surface(DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        benchmark::DoNotOptimize(draw(ctx));
+    }
+}
+void BM_TrajectoryPictureWithoutPainting(benchmark::State& state) {
+    WithoutPainting(state, [](PictureContext& ctx) { return DrawTrajectoryPicture(ctx); });
+}
+void BM_StreamBandsWithoutPainting(benchmark::State& state) {
+    const ColorPalette palette = MakeSystemPalette();
+    WithoutPainting(state, [&](PictureContext& ctx) { return DrawStreamBands(ctx, palette); });
+}
+
 void BM_SpeedVectors(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     NeverEscape escape;
@@ -123,6 +145,18 @@ void BM_SpeedVectors(benchmark::State& state) {
 BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrajectoryPictureOneThread)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrajectoryKernelBaseline)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrajectoryPictureWithoutPainting)
+    ->Arg(3)
+    ->Arg(20)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StreamBandsWithoutPainting)
+    ->Arg(3)
+    ->Arg(20)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SpeedVectors)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -137,6 +137,7 @@ TEST(TrajectoryPicture, AllFourSweepsAndTheRingsRunInOrder) {
 // A press ends the trajectory being drawn at the poll that sees it, and the picture goes on; tracing ahead
 // must stop it at the same poll, with the same calls drawn before it and the same log.
 TEST(TrajectoryPicture, EscapeEndsTheSameTrajectoryAtTheSamePollAsTracingOneByOne) {
+    std::set<TrajectoryEnd> endsPressedAt;
     for (const TrajectoryFlow& flow :
          {TrajectoryFlows()[1], TrajectoryFlows()[4], TrajectoryFlows()[7], TrajectoryFlows()[8]}) {
         const PictureRun plain = Draw(flow, false, ScriptedEscapePoll());
@@ -150,11 +151,15 @@ TEST(TrajectoryPicture, EscapeEndsTheSameTrajectoryAtTheSamePollAsTracingOneByOn
         ASSERT_EQ(polls, plain.polls) << flow.name;
 
         std::set<long> presses = {1, 2, 10, polls, polls + 1};
+        // The last poll of the first trajectory that was captured, and of the first that stopped for each
+        // other reason of its own (the poll before the step that would have ended it).
+        std::set<TrajectoryEnd> ends;
         for (std::size_t i = 0; i < plain.log.trajectories.size(); ++i) {
             const TrajectoryRecord& t = plain.log.trajectories[i];
-            // The last poll of a trajectory that was captured, or stopped for another reason of its own.
-            if (t.end != TrajectoryEnd::Left && PollsOf(t) > 0) presses.insert(first[i] + PollsOf(t) - 1);
+            if (t.end != TrajectoryEnd::Left && PollsOf(t) > 0 && ends.insert(t.end).second)
+                presses.insert(first[i] + PollsOf(t) - 1);
         }
+        endsPressedAt.insert(ends.begin(), ends.end());
         // A few polls into the first ring, and into the last trajectory.
         const std::size_t sweeps = plain.log.trajectories.size() - plain.rings;
         if (sweeps < first.size()) presses.insert(first[sweeps] + 2);
@@ -179,4 +184,6 @@ TEST(TrajectoryPicture, EscapeEndsTheSameTrajectoryAtTheSamePollAsTracingOneByOn
         ExpectSame(ahead, oneByOne, std::string(flow.name) + ", held");
         EXPECT_EQ(ahead.log.trajectories.size(), plain.log.trajectories.size()) << flow.name;
     }
+    EXPECT_EQ(endsPressedAt, (std::set<TrajectoryEnd>{TrajectoryEnd::Captured, TrajectoryEnd::Stagnation,
+                                                      TrajectoryEnd::Limit}));
 }
