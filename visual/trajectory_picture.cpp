@@ -1,5 +1,6 @@
 #include "visual/trajectory_picture.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -31,34 +32,56 @@ PictureResult DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
     pen.emplace(ctx.surface, Pen::Solid(m.drawColors.flowLines, 1));
     bool ringPen = false;
     auto selectRingPen = [&] {
+        if (ringPen) return;
         pen.reset();
         pen.emplace(ctx.surface, Pen::Solid(m.drawColors.aroundSingularity, 1));
         ringPen = true;
     };
+    std::size_t drawn = 0;
+    auto drawing = [&] {
+        if (drawn == sweepStarts) selectRingPen();
+    };
+    auto logged = [&](TrajectoryEnd end, long steps) {
+        if (log) log->trajectories.push_back({starts[drawn].point, end, steps});
+        ++drawn;
+    };
 
     // Trajectories are traced ahead on a second thread into recordings and drawn strictly in start order
-    // on this one, which alone touches the surface and polls Escape.
+    // on this one, which alone touches the surface and polls Escape. Once Escape has been seen the user
+    // wants the picture over: the trajectories still to come are traced on this thread against the key
+    // itself, so that a key held down ends each at its first poll instead of after it was traced ahead.
     const int horzRes = ctx.surface.horzRes();
     const ViewTransform& view = ctx.view;
-    std::size_t drawn = 0;
+    std::atomic<bool> escapeSeen{false};
     {
         LookAheadPipeline<TrajectoryRecording, TrajectoryScratch> pipeline(
             starts.size(), LookAhead, [&m] { return TrajectoryScratch(m.table); },
             [&](std::size_t i, TrajectoryRecording& r, TrajectoryScratch& scratch) {
                 RecordTrajectory(m, view, horzRes, scratch, starts[i].point.x, starts[i].point.y,
-                                 starts[i].mode, r);
+                                 starts[i].mode, r, &escapeSeen);
             });
         (void)pipeline.run([&](const TrajectoryRecording& r) {
-            if (drawn == sweepStarts) selectRingPen();
+            drawing();
             long steps = 0;
             const TrajectoryEnd end = ReplayTrajectory(ctx.surface, ctx.escape, r, &steps);
-            if (log) log->trajectories.push_back({starts[drawn].point, end, steps});
-            ++drawn;
-            // Escape ends the trajectory being traced, never the sweep: the picture always runs to its end.
-            return true;
+            logged(end, steps);
+            if (end != TrajectoryEnd::Escape) return true;
+            escapeSeen.store(true, std::memory_order_relaxed);
+            return false;
         });
     }
-    if (!ringPen) selectRingPen();
+    if (drawn < starts.size()) {
+        TrajectoryScratch scratch(m.table);
+        while (drawn < starts.size()) {
+            drawing();
+            const TrajectoryStart& s = starts[drawn];
+            long steps = 0;
+            const TrajectoryEnd end = TraceTrajectory(ctx, scratch, s.point.x, s.point.y, s.mode, &steps);
+            logged(end, steps);
+        }
+    }
+    selectRingPen(); // even when there is no ring to draw
+    // Escape ends the trajectory being traced, never the sweep: the picture always runs to its end.
     return PictureResult::Completed;
 }
 

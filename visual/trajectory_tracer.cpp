@@ -52,10 +52,11 @@ class SurfaceOutput {
 /// Where a trajectory traced ahead of drawing goes: into a recording, each poll a marker.
 class RecordingOutput {
   public:
-    RecordingOutput(TrajectoryRecording& r, int horzRes) : r_(r), horzRes_(horzRes) {}
+    RecordingOutput(TrajectoryRecording& r, int horzRes, const std::atomic<bool>* abandon)
+        : r_(r), horzRes_(horzRes), abandon_(abandon) {}
     [[nodiscard]] bool escapePressed() {
         r_.ops.push_back({TraceOp::Kind::Poll, 0, 0});
-        return false;
+        return abandon_ != nullptr && abandon_->load(std::memory_order_relaxed);
     }
     [[nodiscard]] int horzRes() const { return horzRes_; }
     void moveTo(int x, int y) { r_.ops.push_back({TraceOp::Kind::MoveTo, x, y}); }
@@ -65,6 +66,7 @@ class RecordingOutput {
   private:
     TrajectoryRecording& r_;
     int horzRes_;
+    const std::atomic<bool>* abandon_;
 };
 
 /// The source and vortex kernels of PictureVelocity with the same operations on the same values, in one
@@ -354,9 +356,9 @@ void TrajectoryScratch::evaluate(double x, double y) {
 
 void RecordTrajectory(const FlowModel& model, const ViewTransform& view, int horzRes,
                       TrajectoryScratch& scratch, double x, double y, TraceMode mode,
-                      TrajectoryRecording& recording) {
+                      TrajectoryRecording& recording, const std::atomic<bool>* abandon) {
     recording.ops.clear();
-    RecordingOutput out(recording, horzRes);
+    RecordingOutput out(recording, horzRes, abandon);
     recording.end = TraceSteps(model, view, scratch, out, x, y, mode, recording.steps);
 }
 
@@ -382,6 +384,11 @@ TrajectoryEnd ReplayTrajectory(Surface& surface, EscapePoll& escape, const Traje
     }
     if (steps) *steps = recording.steps;
     return recording.end;
+}
+
+TrajectoryEnd TraceTrajectory(PictureContext& ctx, TrajectoryScratch& scratch, double x, double y,
+                              TraceMode mode, long* steps) {
+    return TraceOnSurface(ctx, scratch, x, y, mode, nullptr, steps);
 }
 
 TrajectoryEnd TraceTrajectory(PictureContext& ctx, double x, double y, TraceMode mode,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -101,10 +102,11 @@ struct TrajectoryRecording {
 
 /// \brief Traces one trajectory as TraceTrajectory does, on a device horzRes pixels wide, into a recording
 /// instead of onto a surface; every poll is recorded as not pressed. Touches no surface and no Escape key,
-/// so it may run on any thread.
+/// so it may run on any thread. When abandon is given and becomes true, tracing stops at the next poll and
+/// the recording is unfinished (its end Escape), fit only to be thrown away.
 void RecordTrajectory(const FlowModel& model, const ViewTransform& view, int horzRes,
                       TrajectoryScratch& scratch, double x, double y, TraceMode mode,
-                      TrajectoryRecording& recording);
+                      TrajectoryRecording& recording, const std::atomic<bool>* abandon = nullptr);
 
 /// \brief Draws a recording, polling Escape at each of its polls: a press ends the trajectory there (end
 /// Escape, steps the steps drawn), exactly where tracing it on the surface would have ended it. steps, when
@@ -136,6 +138,11 @@ void AppendRingStarts(const FlowModel& model, std::vector<TrajectoryStart>& star
 /// \brief N = trunc(1/dt) + 1 with the quotient in extended precision (dt = 0.2 gives 5, not 6); dt must
 /// be positive. Very small dt saturates instead of overflowing.
 [[nodiscard]] long ArrowInterval(double dt);
+
+/// \brief TraceTrajectory without an export path, with a scratch built from the model's table that the
+/// caller keeps from one trajectory to the next.
+TrajectoryEnd TraceTrajectory(PictureContext& ctx, TrajectoryScratch& scratch, double x, double y,
+                              TraceMode mode, long* steps);
 
 /// \brief Traces one trajectory from the world point (x, y) with the pen selected into the surface: Euler
 /// steps with the tracer's step control, a line per step (the polyline begins one step downstream), an

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -568,4 +570,27 @@ TEST(SquaredDistanceBound, IsTheLastSquareWhoseRootStaysWithinTheDistance) {
     EXPECT_TRUE(std::isnan(SquaredDistanceBound(std::nan(""))));
     EXPECT_FALSE(0.0 <= SquaredDistanceBound(-0.5));
     EXPECT_TRUE(0.0 <= SquaredDistanceBound(-0.0)); // sqrt(0) <= -0 holds as well
+}
+
+TEST(RecordTrajectory, RecordsPollsAndCallsAndStopsAtTheNextPollOnceAbandoned) {
+    PictureFixture f;
+    f.UniformOnly();
+    TrajectoryScratch scratch(f.model.table);
+    TrajectoryRecording r;
+    RecordTrajectory(f.model, f.view, 900, scratch, -14.85, 0.0, TraceMode::VerticalSweep, r);
+    EXPECT_EQ(r.end, TrajectoryEnd::Left);
+    EXPECT_EQ(r.steps, 151);
+    const auto polls = std::count(r.ops.begin(), r.ops.end(), TraceOp{TraceOp::Kind::Poll, 0, 0});
+    EXPECT_EQ(polls, 151);
+    ASSERT_EQ(r.ops.size(), 151u + 1u + 150u + 30u * 5u); // polls, the first move, the shaft, 30 arrowheads
+    EXPECT_EQ(r.ops[0].kind, TraceOp::Kind::Poll);
+    EXPECT_EQ(r.ops[1].kind, TraceOp::Kind::MoveTo);
+
+    // Refilled for the next trajectory; abandoned, it ends at its first poll.
+    const std::atomic<bool> abandon{true};
+    RecordTrajectory(f.model, f.view, 900, scratch, -14.85, 0.0, TraceMode::VerticalSweep, r, &abandon);
+    EXPECT_EQ(r.end, TrajectoryEnd::Escape);
+    EXPECT_EQ(r.steps, 0);
+    ASSERT_EQ(r.ops.size(), 1u);
+    EXPECT_EQ(r.ops[0].kind, TraceOp::Kind::Poll);
 }
