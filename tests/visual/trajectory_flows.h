@@ -36,7 +36,7 @@ inline std::vector<TrajectoryFlow> TrajectoryFlows() {
              f.Fit();
              f.model.drawOptions.aroundSingularity = 0;
          }},
-        {"sinks, a source, a dipole and a vortex: captures and near zones",
+        {"sinks, a source, a dipole, a vortex and an unknown kind: captures and near zones",
          [](PictureFixture& f) {
              f.UniformOnly();
              f.Add(Source, -6.0, 2.0, -12.0);
@@ -44,6 +44,7 @@ inline std::vector<TrajectoryFlow> TrajectoryFlows() {
              f.Add(Source, 0.0, 0.0, TwoPi); // a stagnation point at (-1, 0)
              f.Add(Dipole, 8.0, 5.0, 6.0);
              f.Add(Vortex, -9.0, -6.0, 5.0);
+             f.Add(309, 10.0, -2.0, 3.0); // a kind only a foreign workfile brings: summed as a source
          }},
         {"lone vortex in a uniform flow",
          [](PictureFixture& f) {
