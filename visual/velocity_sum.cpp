@@ -20,22 +20,22 @@ BatchedVelocitySum::BatchedVelocitySum(const SingularityTable& table) {
         const Singularity& s = table[static_cast<int>(i)];
         allX_.push_back(s.x);
         allY_.push_back(s.y);
-        Group* g = s.kind == Source   ? &sources_
-                   : s.kind == Vortex ? &vortices_
-                   : s.kind == Dipole ? &dipoles_
-                                      : nullptr;
-        if (g == nullptr) continue; // other kinds add nothing
-        g->x.push_back(s.x);
-        g->y.push_back(s.y);
-        g->k.push_back(s.intensity);
-        g->index.push_back(i);
+        allK_.push_back(s.intensity);
+        // Sources and vortices are evaluated in table order in one loop; dipoles in a group of their own;
+        // any other kind adds nothing.
+        kind_.push_back(s.kind == Source ? 0.0 : s.kind == Vortex ? 1.0 : 2.0);
+        centreLimit_.push_back(s.kind == Vortex ? std::nextafter(CentreEpsilon, 1.0) : CentreEpsilon);
+        if (s.kind != Dipole) continue;
+        dipoles_.x.push_back(s.x);
+        dipoles_.y.push_back(s.y);
+        dipoles_.k.push_back(s.intensity);
+        dipoles_.index.push_back(i);
     }
     termU_.assign(allX_.size() * MaxPoints, 0.0);
     termV_.assign(allX_.size() * MaxPoints, 0.0);
-    const std::size_t largest = std::max({sources_.x.size(), vortices_.x.size(), dipoles_.x.size()});
-    denseU_.resize(largest);
-    denseV_.resize(largest);
-    angle_.resize(largest);
+    denseU_.resize(dipoles_.x.size());
+    denseV_.resize(dipoles_.x.size());
+    angle_.resize(dipoles_.x.size());
 }
 
 namespace {
@@ -52,6 +52,34 @@ template <std::size_t P> void SumRows(const double* tu, const double* tv, std::s
     }
     for (std::size_t p = 0; p < P; ++p)
         out[p] = {su[p], sv[p]};
+}
+
+/// The source and vortex kernels with their own operations, straight into table order; a dipole or a
+/// record of another kind gets 0 (the dipoles' terms are written afterwards).
+void SourcesAndVortices(std::size_t n, const double* __restrict px, const double* __restrict py,
+                        const double* __restrict pk, const double* __restrict kind,
+                        const double* __restrict limit, double* __restrict ou, double* __restrict ov,
+                        double x, double y) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double dx = x - px[i];
+        const double dy = y - py[i];
+        const double r2 = dx * dx + dy * dy;
+        const double d = r2 * TwoPi;
+        const bool vortex = kind[i] == 1.0;
+        const bool summed = kind[i] != 2.0;
+        const double kdx = pk[i] * dx;
+        const double kdy = pk[i] * dy;
+        const double mkdy = -pk[i] * dy;
+        const double qu = (vortex ? mkdy : kdx) / d;
+        const double qv = (vortex ? kdx : kdy) / d;
+        const bool centre = r2 < limit[i];
+        const double cu = vortex ? 0.0 : CentreMarker.u;
+        const double cv = vortex ? 0.0 : CentreMarker.v;
+        const double ru = centre ? cu : qu;
+        const double rv = centre ? cv : qv;
+        ou[i] = summed ? ru : 0.0;
+        ov[i] = summed ? rv : 0.0;
+    }
 }
 
 } // namespace
@@ -95,40 +123,10 @@ void BatchedVelocitySum::terms(double x, double y, double* tu, double* tv) {
         }
     };
     // The kernels of model/kernels.h, each computed unconditionally and then selected, so the loops
-    // have no branches.
-    {
-        const Group& g = sources_;
-        const std::size_t n = g.x.size();
-        for (std::size_t j = 0; j < n; ++j) {
-            const double dx = x - g.x[j];
-            const double dy = y - g.y[j];
-            const double r2 = dx * dx + dy * dy;
-            const double d = r2 * TwoPi;
-            // Both quotients formed before the choice, so that the loop needs no branch.
-            const double qu = g.k[j] * dx / d;
-            const double qv = g.k[j] * dy / d;
-            const bool centre = r2 < CentreEpsilon;
-            u[j] = centre ? CentreMarker.u : qu;
-            v[j] = centre ? CentreMarker.v : qv;
-        }
-        scatter(g);
-    }
-    {
-        const Group& g = vortices_;
-        const std::size_t n = g.x.size();
-        for (std::size_t j = 0; j < n; ++j) {
-            const double dx = x - g.x[j];
-            const double dy = y - g.y[j];
-            const double r2 = dx * dx + dy * dy;
-            const double d = r2 * TwoPi;
-            const double qu = -g.k[j] * dy / d;
-            const double qv = g.k[j] * dx / d;
-            const bool centre = r2 <= CentreEpsilon;
-            u[j] = centre ? 0.0 : qu;
-            v[j] = centre ? 0.0 : qv;
-        }
-        scatter(g);
-    }
+    // have no branches: sources and vortices straight into table order (a vortex's centre test includes
+    // the distance itself: d2 <= e is d2 < the next double above e), dipoles through their group.
+    SourcesAndVortices(allX_.size(), allX_.data(), allY_.data(), allK_.data(), kind_.data(),
+                       centreLimit_.data(), tu, tv, x, y);
     {
         const Group& g = dipoles_;
         const std::size_t n = g.x.size();

@@ -8,9 +8,10 @@
 namespace velkora {
 
 /// \brief The display velocity induced at one point by all records of a table, for routines that ask for
-/// it at a few points at a time (the stream bands). The records are grouped by kind so that each kernel
-/// runs in a vector loop over its records; the terms are then added in table order, as VelocityAt adds
-/// them, so a sum differs from the scalar one only by the kernels' last-place differences.
+/// it at a few points at a time (the stream bands). Sources and vortices are evaluated in one vector loop
+/// in table order, the dipoles in a vector loop of their own; the terms are then added in table order, as
+/// VelocityAt adds them, so a sum differs from the scalar one only by the dipole kernels' last-place
+/// differences.
 class BatchedVelocitySum {
   public:
     explicit BatchedVelocitySum(const SingularityTable& table);
@@ -42,11 +43,12 @@ class BatchedVelocitySum {
         std::vector<double> k;
         std::vector<std::size_t> index; ///< table position of each record of the group
     };
-    Group sources_;
-    Group vortices_;
     Group dipoles_;
     std::vector<double> allX_;
     std::vector<double> allY_;
+    std::vector<double> allK_;
+    std::vector<double> kind_;        ///< 0 a source, 1 a vortex, 2 a dipole or a kind that adds nothing
+    std::vector<double> centreLimit_; ///< squared distance below which a kernel gives its centre value
     // Scratch: the terms of the records in table order (MaxPoints rows of them), and one group's dense
     // results.
     std::vector<double> termU_;

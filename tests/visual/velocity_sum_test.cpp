@@ -104,3 +104,27 @@ TEST(BatchedVelocitySum, NearestDistanceAgreesWithNear) {
     EXPECT_TRUE(std::isnan(none.nearest(0.0, 0.0)));
     EXPECT_FALSE(none.nearest(0.0, 0.0) <= inf);
 }
+
+// Sources and vortices take the scalar kernels' operations on the same values in the same order: without
+// dipoles the sums are the scalar sums exactly, centres and the vortex's centre distance included.
+TEST(BatchedVelocitySum, WithoutDipolesSumsAreTheScalarSumsExactly) {
+    FlowModel m;
+    m.uniform = {0.0, 0.0};
+    for (int i = 0; i < 45; ++i)
+        (void)AppendSingularity(m.table, i % 3 == 2 ? Vortex : Source, -11.0 + 0.5 * i, 7.0 - 0.31 * i,
+                                (i % 2 == 0 ? 1.25 : -3.5) * (1 + i % 5));
+    const double edge = std::sqrt(CentreEpsilon); // a vortex at exactly its centre distance: no velocity
+    BatchedVelocitySum sums(m.table);
+    std::vector<std::pair<double, double>> points = {{m.table[0].x, m.table[0].y},
+                                                     {m.table[2].x, m.table[2].y},
+                                                     {m.table[2].x + edge, m.table[2].y},
+                                                     {m.table[5].x, m.table[5].y - 0.5}};
+    for (int i = 0; i < 300; ++i)
+        points.emplace_back(-15.0 + 0.1 * i, 10.0 - 0.066 * i);
+    for (const auto& [x, y] : points) {
+        const Velocity expected = VelocityAt(m, x, y, KernelSet::Display);
+        const Velocity got = sums.at(x, y);
+        ASSERT_EQ(got.u, expected.u) << x << "," << y;
+        ASSERT_EQ(got.v, expected.v) << x << "," << y;
+    }
+}
