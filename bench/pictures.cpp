@@ -9,9 +9,12 @@
 #include <cstdint>
 
 #include "model/kernels.h"
+#include "palette/distribution_palettes.h"
+#include "platform/counting_surface.h"
 #include "platform/qt/painter_surface.h"
 #include "view/view_transform.h"
 #include "visual/speed_vectors.h"
+#include "visual/stream_bands.h"
 #include "visual/trajectory_picture.h"
 
 using namespace velkora;
@@ -54,6 +57,33 @@ void BM_TrajectoryPicture(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(TotalSteps(log));
 }
 
+/// The same picture traced and drawn one trajectory after the other on one thread, as the generators
+/// draw it when called one by one: what tracing ahead on the second thread saves.
+void BM_TrajectoryPictureOneThread(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    TraceLog log;
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        log.trajectories.clear();
+        {
+            ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.flowLines, 1));
+            const DrawOptions& o = scene.model.drawOptions;
+            if (o.leftToRight) SweepVerticalEdge(ctx, false, false, &log);
+            if (o.topToBottom) SweepHorizontalEdge(ctx, false, false, &log);
+            if (o.rightToLeft) SweepVerticalEdge(ctx, true, true, &log);
+            if (o.bottomToTop) SweepHorizontalEdge(ctx, true, true, &log);
+        }
+        ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.aroundSingularity, 1));
+        TraceAroundSingularities(ctx, &log);
+    }
+    state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
+    state.counters["steps"] = static_cast<double>(TotalSteps(log));
+}
+
 /// The kernels alone: one velocity sum per step of the picture, at points along a line through the view.
 void BM_TrajectoryKernelBaseline(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
@@ -79,6 +109,25 @@ void BM_TrajectoryKernelBaseline(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+/// The line pictures' own work without painting a pixel: a surface that only counts what it is handed.
+template <typename Draw> void WithoutPainting(benchmark::State& state, Draw draw) {
+    Scene scene(static_cast<int>(state.range(0)));
+    NeverEscape escape;
+    for (auto _ : state) {
+        CountingSurface surface(DeviceWidth, DeviceHeight);
+        PictureContext ctx{scene.model, scene.view, surface, escape};
+        ScopedPen nullPen(surface, Pen::Null());
+        benchmark::DoNotOptimize(draw(ctx));
+    }
+}
+void BM_TrajectoryPictureWithoutPainting(benchmark::State& state) {
+    WithoutPainting(state, [](PictureContext& ctx) { return DrawTrajectoryPicture(ctx); });
+}
+void BM_StreamBandsWithoutPainting(benchmark::State& state) {
+    const ColorPalette palette = MakeSystemPalette();
+    WithoutPainting(state, [&](PictureContext& ctx) { return DrawStreamBands(ctx, palette); });
+}
+
 void BM_SpeedVectors(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     NeverEscape escape;
@@ -93,8 +142,21 @@ void BM_SpeedVectors(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrajectoryPicture)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrajectoryPictureOneThread)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrajectoryKernelBaseline)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrajectoryPictureWithoutPainting)
+    ->Arg(3)
+    ->Arg(20)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StreamBandsWithoutPainting)
+    ->Arg(3)
+    ->Arg(20)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SpeedVectors)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

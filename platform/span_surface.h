@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/surface_state.h"
 
 namespace velkora {
@@ -78,6 +80,15 @@ class SpanSurface : public SurfaceState {
     int runX0_ = 0;
     int runX1_ = 0;
     void flushRun();
+    /// A polygon edge that is not horizontal, and the rows low .. high it spans.
+    struct Edge {
+        PixelPoint a;
+        PixelPoint b;
+        int low = 0;
+        int high = 0;
+    };
+    std::vector<Edge> edges_;
+    std::vector<double> crossings_;
 };
 
 } // namespace velkora

@@ -236,6 +236,13 @@ std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, 
     bool split = false;
     int stepsSinceSplit = 0;
     int steps = 0;
+    // How far each end lies from the nearest record; an end within 1.75 f of one ends the band. The ends
+    // move only in the step, so the distances found after a step serve the next step's test as well.
+    double near1 = sums.nearest(p1.p.x, p1.p.y);
+    double near2 = sums.nearest(p2.p.x, p2.p.y);
+    std::array<double, BatchedVelocitySum::MaxPoints> xs{};
+    std::array<double, BatchedVelocitySum::MaxPoints> ys{};
+    std::array<Velocity, BatchedVelocitySum::MaxPoints> at{};
 
     while (InsideEnlargedView(view, p1.p) || InsideEnlargedView(view, p2.p)) {
         if (out.escapePressed()) return 0;
@@ -251,12 +258,22 @@ std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, 
         }
         // Every record's kernel at each point, summed in table order; a point at or within 1.75 f of a
         // record ends the band.
-        if (sums.near(p1.p.x, p1.p.y, nearEnd, true) || sums.near(p2.p.x, p2.p.y, nearEnd, true)) return 1;
-        p1.sum = sums.at(p1.p.x, p1.p.y);
-        p2.sum = sums.at(p2.p.x, p2.p.y);
+        if (near1 <= nearEnd || near2 <= nearEnd) return 1;
+        // The ends and, once split, the inner points, summed together.
+        xs[0] = p1.p.x;
+        ys[0] = p1.p.y;
+        xs[1] = p2.p.x;
+        ys[1] = p2.p.y;
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            xs[2 + i] = inner[i].p.x;
+            ys[2 + i] = inner[i].p.y;
+        }
+        sums.atPoints(xs.data(), ys.data(), innerExists ? 5 : 2, at.data());
+        p1.sum = at[0];
+        p2.sum = at[1];
         if (innerExists)
-            for (Carried& c : inner)
-                c.sum = sums.at(c.p.x, c.p.y);
+            for (std::size_t i = 0; i < inner.size(); ++i)
+                inner[i].sum = at[2 + i];
         const Velocity v1{p1.sum.u + uniform.u, p1.sum.v + uniform.v};
         const Velocity v2{p2.sum.u + uniform.u, p2.sum.v + uniform.v};
         const double s1 = SquaredSpeed(v1);
@@ -268,7 +285,9 @@ std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, 
         p2Prev = p2.p;
         Advance(p1.p, v1, l);
         Advance(p2.p, v2, l);
-        if (sums.near(p1.p.x, p1.p.y, nearEnd, false) || sums.near(p2.p.x, p2.p.y, nearEnd, false)) return 1;
+        near1 = sums.nearest(p1.p.x, p1.p.y);
+        near2 = sums.nearest(p2.p.x, p2.p.y);
+        if (near1 < nearEnd || near2 < nearEnd) return 1;
         if (innerExists) {
             std::array<Velocity, 3> vi{};
             for (int i = 0; i < 3; ++i) {

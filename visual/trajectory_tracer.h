@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,9 +55,94 @@ struct TraceLog {
     std::vector<TrajectoryRecord> trajectories;
 };
 
+/// \brief A tracing thread's working memory: the table's positions and strengths laid out for vector loops,
+/// and per step every record's velocity in table order. Built once per picture and thread, so that tracing
+/// allocates nothing per step; it must be built from the table being traced.
+class TrajectoryScratch {
+  public:
+    explicit TrajectoryScratch(const SingularityTable& table);
+
+    /// \brief Every record's display velocity at (x, y) into u() and v(), and its squared distance from
+    /// (x, y) into r2(), each exactly as PictureVelocity gives it record by record.
+    void evaluate(double x, double y);
+    [[nodiscard]] std::size_t size() const { return x_.size(); }
+    [[nodiscard]] const double* u() const { return u_.data(); }
+    [[nodiscard]] const double* v() const { return v_.data(); }
+    [[nodiscard]] const double* r2() const { return r2_.data(); }
+
+  private:
+    std::vector<double> x_;
+    std::vector<double> y_;
+    std::vector<double> k_;
+    std::vector<double> vortex_;       ///< 1 for a vortex, 0 for a record summed by the source kernel
+    std::vector<double> centreLimit_;  ///< squared distance below which the kernel gives its centre value
+    std::vector<std::size_t> dipoles_; ///< table positions of the dipoles, evaluated one by one
+    std::vector<double> u_;
+    std::vector<double> v_;
+    std::vector<double> r2_;
+};
+
+/// \brief One call a traced trajectory makes on its surface, or the Escape poll before one of its steps.
+struct TraceOp {
+    enum class Kind : std::uint8_t { Poll, MoveTo, LineTo };
+    Kind kind = Kind::Poll;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const TraceOp&, const TraceOp&) = default;
+};
+
+/// \brief A trajectory traced ahead of drawing: the calls it makes on the surface in order, a Poll before
+/// every step, and how it ended when no Escape was seen. Cleared and refilled for each trajectory, so its
+/// buffer keeps its capacity.
+struct TrajectoryRecording {
+    std::vector<TraceOp> ops;
+    TrajectoryEnd end = TrajectoryEnd::Left;
+    long steps = 0;
+};
+
+/// \brief Traces one trajectory as TraceTrajectory does, on a device horzRes pixels wide, into a recording
+/// instead of onto a surface; every poll is recorded as not pressed. Touches no surface and no Escape key,
+/// so it may run on any thread. When abandon is given and becomes true, tracing stops at the next poll and
+/// the recording is unfinished (its end Escape), fit only to be thrown away.
+void RecordTrajectory(const FlowModel& model, const ViewTransform& view, int horzRes,
+                      TrajectoryScratch& scratch, double x, double y, TraceMode mode,
+                      TrajectoryRecording& recording, const std::atomic<bool>* abandon = nullptr);
+
+/// \brief Draws a recording, polling Escape at each of its polls: a press ends the trajectory there (end
+/// Escape, steps the steps drawn), exactly where tracing it on the surface would have ended it. steps, when
+/// given, receives the number of steps drawn.
+TrajectoryEnd ReplayTrajectory(Surface& surface, EscapePoll& escape, const TrajectoryRecording& recording,
+                               long* steps = nullptr);
+
+/// \brief A trajectory's start point and how it is traced from there.
+struct TrajectoryStart {
+    WorldPoint point;
+    TraceMode mode = TraceMode::FromPoint;
+};
+
+/// \brief Appends the start points of SweepVerticalEdge with the same arguments, in its order.
+void AppendVerticalEdgeStarts(const FlowModel& model, const ViewTransform& view, bool reverse, bool rightEdge,
+                              std::vector<TrajectoryStart>& starts);
+
+/// \brief Appends the start points of SweepHorizontalEdge with the same arguments, in its order.
+void AppendHorizontalEdgeStarts(const FlowModel& model, const ViewTransform& view, bool reverse,
+                                bool bottomEdge, std::vector<TrajectoryStart>& starts);
+
+/// \brief Appends the start points of TraceAroundSingularities, in its order (none when switched off).
+void AppendRingStarts(const FlowModel& model, std::vector<TrajectoryStart>& starts);
+
+/// \brief The largest squared distance whose square root does not exceed distance, so that for every d2,
+/// sqrt(d2) <= distance exactly when d2 <= SquaredDistanceBound(distance) (NaN for NaN, -inf below 0).
+[[nodiscard]] double SquaredDistanceBound(double distance);
+
 /// \brief N = trunc(1/dt) + 1 with the quotient in extended precision (dt = 0.2 gives 5, not 6); dt must
 /// be positive. Very small dt saturates instead of overflowing.
 [[nodiscard]] long ArrowInterval(double dt);
+
+/// \brief TraceTrajectory without an export path, with a scratch built from the model's table that the
+/// caller keeps from one trajectory to the next.
+TrajectoryEnd TraceTrajectory(PictureContext& ctx, TrajectoryScratch& scratch, double x, double y,
+                              TraceMode mode, long* steps);
 
 /// \brief Traces one trajectory from the world point (x, y) with the pen selected into the surface: Euler
 /// steps with the tracer's step control, a line per step (the polyline begins one step downstream), an

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -5,6 +7,8 @@
 #include "model/kernels.h"
 #include "support/watchdog_escape_poll.h"
 #include "visual/picture_fixture.h"
+#include "visual/picture_velocity.h"
+#include "visual/trajectory_flows.h"
 #include "visual/trajectory_picture.h"
 #include "visual/trajectory_tracer.h"
 
@@ -34,6 +38,60 @@ bool PictureFollowsPath(const PictureFixture& f, const std::vector<WorldPoint>& 
 
 double Distance(const WorldPoint& p) {
     return std::hypot(p.x, p.y);
+}
+
+/// The tracer's step control written out plainly, record by record: each record in turn adds its velocity,
+/// sets the regular step from the speed summed so far, and within W/80 a reduced step (or a capture); the
+/// step taken is what the last record left. The tracer computes only what survives of this; its points
+/// must be these, bit for bit.
+TrajectoryEnd PlainTrace(const FlowModel& m, double x, double y, TraceMode mode,
+                         std::vector<WorldPoint>& path, long& steps) {
+    const ViewBounds& b = m.bounds;
+    const double dt = m.plot.dt;
+    steps = 0;
+    if (!(dt > 0.0)) return TrajectoryEnd::NoStep;
+    const Velocity uniform = UniformVelocity(m.uniform);
+    const double w = b.xmax - b.xmin;
+    const bool sweep = mode != TraceMode::FromPoint;
+    double step = dt;
+    while (InsideEndBox(b, x, y)) {
+        double su = 0.0;
+        double sv = 0.0;
+        for (const Singularity& s : m.table) {
+            const double dx = x - s.x;
+            const double dy = y - s.y;
+            const Velocity v = PictureVelocity(s, dx, dy);
+            su += v.u;
+            sv += v.v;
+            double d2 = dx * dx + dy * dy;
+            if (d2 <= 0.0) d2 = b.xmax * b.xmax / 10000.0;
+            const double dist = std::sqrt(d2);
+            const double ru = uniform.u + su;
+            const double rv = uniform.v + sv;
+            const double hReg = w * dt / 30.0 / std::sqrt(ru * ru + rv * rv);
+            step = hReg;
+            if (dist <= w / 80.0) {
+                double s2 = su * su + sv * sv;
+                if (s2 <= 0.0) s2 = 0.0001;
+                step = (dist - m.coreRadius) * 0.01 / std::sqrt(s2);
+                if (step < dt / 5.0) return TrajectoryEnd::Captured;
+                if (sweep && hReg < step) step = hReg;
+                if (dist < w / 100.0) return TrajectoryEnd::Captured;
+            }
+            if (dist >= m.cutoffRadius()) step = hReg;
+        }
+        if (su == CentreMarker.u || sv == CentreMarker.v) return TrajectoryEnd::Centre;
+        const double fu = uniform.u + su;
+        const double fv = uniform.v + sv;
+        if ((fu == 0.0 && fv == 0.0) || !std::isfinite(step) || !std::isfinite(fu) || !std::isfinite(fv))
+            return TrajectoryEnd::Stagnation;
+        x += step * fu;
+        y += step * fv;
+        if (std::isnan(x) || std::isnan(y)) return TrajectoryEnd::Stagnation;
+        path.push_back({x, y});
+        if (++steps > 10000) return TrajectoryEnd::Limit;
+    }
+    return TrajectoryEnd::Left;
 }
 
 } // namespace
@@ -458,4 +516,81 @@ TEST(TrajectoryPicture, RunsTheEnabledSweepsInOrderWithTheirPensAndRestoresThePe
     }
     EXPECT_EQ(f.surface.opsOf(Kind::LineTo).back().pen, Pen::Solid(0x654321));
     EXPECT_EQ(f.surface.pen(), Pen::Null());
+}
+
+TEST(TraceTrajectory, StepsAreThoseOfThePlainRecordByRecordRuleBitForBit) {
+    for (const test::TrajectoryFlow& flow : test::TrajectoryFlows()) {
+        PictureFixture f;
+        flow.setUp(f);
+        std::vector<TrajectoryStart> starts;
+        AppendVerticalEdgeStarts(f.model, f.view, false, false, starts);
+        AppendHorizontalEdgeStarts(f.model, f.view, true, true, starts);
+        AppendRingStarts(f.model, starts);
+        starts.push_back({{0.37, -0.41}, TraceMode::FromPoint});
+        ASSERT_FALSE(starts.empty()) << flow.name;
+        for (const TrajectoryStart& s : starts) {
+            std::vector<WorldPoint> expected;
+            long expectedSteps = 0;
+            const TrajectoryEnd expectedEnd =
+                PlainTrace(f.model, s.point.x, s.point.y, s.mode, expected, expectedSteps);
+            std::vector<WorldPoint> path;
+            long steps = -1;
+            EXPECT_EQ(TraceTrajectory(f.ctx, s.point.x, s.point.y, s.mode, &path, &steps), expectedEnd)
+                << flow.name;
+            EXPECT_EQ(steps, expectedSteps) << flow.name;
+            ASSERT_EQ(path, expected) << flow.name << " from " << s.point.x << "," << s.point.y;
+        }
+    }
+}
+
+TEST(SquaredDistanceBound, IsTheLastSquareWhoseRootStaysWithinTheDistance) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distances = {0.0,
+                                     1e-300,
+                                     5e-324,
+                                     1e-160,
+                                     0.375,
+                                     0.3,
+                                     1.0 / 3.0,
+                                     2.0,
+                                     1e154,
+                                     1.4e154,
+                                     std::numeric_limits<double>::max()};
+    for (int i = 1; i < 2000; ++i)
+        distances.push_back(std::ldexp(1.0 + i / 2048.0, i % 40 - 20) / 80.0);
+    for (const double d : distances) {
+        const double t = SquaredDistanceBound(d);
+        ASSERT_LE(std::sqrt(t), d) << d;
+        ASSERT_GT(std::sqrt(std::nextafter(t, inf)), d) << d;
+        for (const double d2 : {t, std::nextafter(t, inf), std::nextafter(t, 0.0), d * d}) {
+            ASSERT_EQ(std::sqrt(d2) <= d, d2 <= t) << d << " " << d2;
+        }
+    }
+    EXPECT_EQ(SquaredDistanceBound(inf), inf);
+    EXPECT_TRUE(std::isnan(SquaredDistanceBound(std::nan(""))));
+    EXPECT_FALSE(0.0 <= SquaredDistanceBound(-0.5));
+    EXPECT_TRUE(0.0 <= SquaredDistanceBound(-0.0)); // sqrt(0) <= -0 holds as well
+}
+
+TEST(RecordTrajectory, RecordsPollsAndCallsAndStopsAtTheNextPollOnceAbandoned) {
+    PictureFixture f;
+    f.UniformOnly();
+    TrajectoryScratch scratch(f.model.table);
+    TrajectoryRecording r;
+    RecordTrajectory(f.model, f.view, 900, scratch, -14.85, 0.0, TraceMode::VerticalSweep, r);
+    EXPECT_EQ(r.end, TrajectoryEnd::Left);
+    EXPECT_EQ(r.steps, 151);
+    const auto polls = std::count(r.ops.begin(), r.ops.end(), TraceOp{TraceOp::Kind::Poll, 0, 0});
+    EXPECT_EQ(polls, 151);
+    ASSERT_EQ(r.ops.size(), 151u + 1u + 150u + 30u * 5u); // polls, the first move, the shaft, 30 arrowheads
+    EXPECT_EQ(r.ops[0].kind, TraceOp::Kind::Poll);
+    EXPECT_EQ(r.ops[1].kind, TraceOp::Kind::MoveTo);
+
+    // Refilled for the next trajectory; abandoned, it ends at its first poll.
+    const std::atomic<bool> abandon{true};
+    RecordTrajectory(f.model, f.view, 900, scratch, -14.85, 0.0, TraceMode::VerticalSweep, r, &abandon);
+    EXPECT_EQ(r.end, TrajectoryEnd::Escape);
+    EXPECT_EQ(r.steps, 0);
+    ASSERT_EQ(r.ops.size(), 1u);
+    EXPECT_EQ(r.ops[0].kind, TraceOp::Kind::Poll);
 }
