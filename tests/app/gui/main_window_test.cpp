@@ -712,7 +712,8 @@ void MainWindowTest::fileDialogsShowTheSizeAndDateColumns() {
 
 void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     Shell s;
-    // The last item of the Options popup, after a separator, unchecked at the first start.
+    // After a separator at the end of the Options popup (only Live Redraw, in a group of its own, follows),
+    // unchecked at the first start.
     QAction* item = s.window->action(cmd::StagnationPoints);
     QVERIFY(item);
     QCOMPARE(item->text(), QString("Stagnation Points"));
@@ -723,8 +724,11 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     }
     QVERIFY(options);
     const QList<QAction*> items = options->actions();
-    QCOMPARE(items.last(), item);
-    QVERIFY(items[items.size() - 2]->isSeparator());
+    const qsizetype at = items.indexOf(item);
+    QCOMPARE(at, items.size() - 3);
+    QVERIFY(items[at - 1]->isSeparator());
+    QVERIFY(items[at + 1]->isSeparator());
+    QCOMPARE(items.last(), s.window->action(cmd::LiveRedraw));
 
     // A cylinder of radius 2: its two stagnation points get a cross in the mark colour, and only they.
     s.model().uniform = {1.0, 0.0};
