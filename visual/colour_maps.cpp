@@ -54,6 +54,32 @@ bool NearSingularity(const FlowModel& m, double x, double y, double limit) {
     return false;
 }
 
+/// Selects each cell's brush, changing the surface's brush only when the colour differs from the previous
+/// cell's (neighbouring cells mostly share one), and puts the caller's brush back on every way out.
+class CellBrush {
+  public:
+    explicit CellBrush(Surface& s) : surface_(s) {}
+    ~CellBrush() {
+        if (selected_) surface_.selectBrush(previous_);
+    }
+    CellBrush(const CellBrush&) = delete;
+    CellBrush& operator=(const CellBrush&) = delete;
+
+    void use(ColorRef color) {
+        if (selected_ && color == color_) return;
+        const Brush replaced = surface_.selectBrush(Brush::Solid(color));
+        if (!selected_) previous_ = replaced;
+        selected_ = true;
+        color_ = color;
+    }
+
+  private:
+    Surface& surface_;
+    Brush previous_;
+    ColorRef color_ = 0;
+    bool selected_ = false;
+};
+
 /// Walks the grid xs x ys column by column, each from the bottom up, handing every sample in drawing order
 /// to visit(column, row, value); stops when visit returns false. The values are evaluated ahead of use
 /// (see FieldColumnPipeline); the walk itself, and with it every poll and every cell, stays in order.
@@ -107,6 +133,7 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         b.rowPixels[r] = WorldToWindowY(ctx.view, b.ys[r]);
     int cx = 0;
     std::size_t cxColumn = static_cast<std::size_t>(-1);
+    CellBrush brush(ctx.surface);
     const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
         if (ctx.escape.escapePressed()) return false;
         int index = 0; // a flat field (max equal to min) has no quotient: it paints the first entry
@@ -119,7 +146,7 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
             cxColumn = c;
         }
         const int cy = b.rowPixels[r];
-        const ScopedBrush brush(ctx.surface, Brush::Solid(PaletteBrushColor(palette[index])));
+        brush.use(PaletteBrushColor(palette[index]));
         ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
         return true;
     });

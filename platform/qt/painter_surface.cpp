@@ -2,11 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 namespace velkora {
 
@@ -32,6 +34,16 @@ PainterSurface::PainterSurface(QPaintDevice& device, int horzRes, int vertRes)
     : SpanSurface(horzRes, vertRes, DeviceArea(device)), owned_(std::make_unique<QPainter>(&device)),
       painter_(owned_.get()) {
     PreparePainter(*painter_);
+    if (device.devType() != QInternal::Image || !painter_->isActive()) return;
+    auto& image = static_cast<QImage&>(device);
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return;
+    // A scaled image (a device pixel ratio) maps a span onto other pixels than its own: leave it to the
+    // painter.
+    if (!painter_->deviceTransform().isIdentity()) return;
+    // Beginning the painter detached the image, so bits() is the very buffer the painter paints into.
+    bits_ = image.bits();
+    bytesPerLine_ = image.bytesPerLine();
 }
 
 PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int horzRes, int vertRes)
@@ -54,10 +66,18 @@ void PainterSurface::useMode(QPainter::CompositionMode mode) {
 }
 
 void PainterSurface::fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) {
+    if (bits_ != nullptr) {
+        writeBlock({x0, y, x1, y + 1}, color, op);
+        return;
+    }
     paintBlock(QRect(x0, y, x1 - x0, 1), color, op);
 }
 
 void PainterSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    if (bits_ != nullptr) {
+        writeBlock(box, color, op);
+        return;
+    }
     paintBlock(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), color, op);
 }
 
@@ -97,6 +117,28 @@ void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
         break;
     }
     painter_->fillRect(box, ToQColor(color));
+}
+
+void PainterSurface::writeBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    // The pixel words 0xAARRGGBB as the painter leaves them: copy writes the colour opaque; the raster
+    // operations work on the colour bits alone and keep the alpha (NOT (c XOR p) is p XOR NOT c).
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(RedOf(color)) << 16) |
+                              (static_cast<std::uint32_t>(GreenOf(color)) << 8) |
+                              static_cast<std::uint32_t>(BlueOf(color));
+    const std::size_t width = static_cast<std::size_t>(box.right - box.left);
+    const PixelGuard guard(pixelLock_);
+    if (op == SpanOp::Copy) {
+        const std::uint32_t word = 0xFF000000u | rgb;
+        for (int y = box.top; y < box.bottom; ++y)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + box.left, width, word);
+        return;
+    }
+    const std::uint32_t flip = op == SpanOp::Invert ? 0x00FFFFFFu : (~rgb & 0x00FFFFFFu);
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint32_t* p = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + box.left;
+        for (std::size_t i = 0; i < width; ++i)
+            p[i] ^= flip;
+    }
 }
 
 bool PainterSurface::drawsVectors() const {
