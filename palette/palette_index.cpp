@@ -26,4 +26,18 @@ int PaletteIndexFromQuotient(long double q) {
     return WrapPaletteIndex(static_cast<std::int16_t>(bits));
 }
 
+int PaletteIndexScale::indexOf(double value) const {
+    const double q = (value - base_) * factor_;
+    // The double quotient lies within a few parts in 1e16 of the extended one: when the nearest whole
+    // number is further away than a far larger margin, both truncate to the same integer.
+    if (std::fabs(q) < 1.0e15) {
+        const double margin = 1.0e-9 * (1.0 + std::fabs(q));
+        if (std::fabs(q - std::nearbyint(q)) > margin) {
+            const auto whole = static_cast<std::int64_t>(q); // truncates toward zero
+            return WrapPaletteIndex(static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xFFFF)));
+        }
+    }
+    return PaletteIndexFromQuotient((static_cast<long double>(value) - base_) * 255.0L / range_);
+}
+
 } // namespace velkora

@@ -134,13 +134,11 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     int cx = 0;
     std::size_t cxColumn = static_cast<std::size_t>(-1);
     CellBrush brush(ctx.surface);
+    const PaletteIndexScale entries(rules.relativeToMin ? min : 0.0, range != 0.0 ? range : 1.0);
     const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
         if (ctx.escape.escapePressed()) return false;
-        int index = 0; // a flat field (max equal to min) has no quotient: it paints the first entry
-        if (range != 0.0) {
-            const long double offset = rules.relativeToMin ? static_cast<long double>(value) - min : value;
-            index = PaletteIndexFromQuotient(offset * 255.0L / range);
-        }
+        // A flat field (max equal to min) has no quotient: it paints the first entry.
+        const int index = range != 0.0 ? entries.indexOf(value) : 0;
         if (c != cxColumn) {
             cx = WorldToWindowX(ctx.view, b.xs[c]);
             cxColumn = c;
