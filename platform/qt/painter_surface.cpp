@@ -129,8 +129,41 @@ void PainterSurface::writeBlock(const PixelRect& box, ColorRef color, SpanOp op)
     const PixelGuard guard(pixelLock_);
     if (op == SpanOp::Copy) {
         const std::uint32_t word = 0xFF000000u | rgb;
-        for (int y = box.top; y < box.bottom; ++y)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + box.left, width, word);
+        unsigned char* row = bits_ + box.top * bytesPerLine_ + std::size_t{4} * box.left;
+        if (width <= 8) {
+            // A colour-map cell: a few words per row, stored one by one without a vector loop's set-up.
+            for (int y = box.top; y < box.bottom; ++y, row += bytesPerLine_) {
+                std::uint32_t* p = reinterpret_cast<std::uint32_t*>(row);
+                switch (width) {
+                case 8:
+                    p[7] = word;
+                    [[fallthrough]];
+                case 7:
+                    p[6] = word;
+                    [[fallthrough]];
+                case 6:
+                    p[5] = word;
+                    [[fallthrough]];
+                case 5:
+                    p[4] = word;
+                    [[fallthrough]];
+                case 4:
+                    p[3] = word;
+                    [[fallthrough]];
+                case 3:
+                    p[2] = word;
+                    [[fallthrough]];
+                case 2:
+                    p[1] = word;
+                    [[fallthrough]];
+                default:
+                    p[0] = word;
+                }
+            }
+            return;
+        }
+        for (int y = box.top; y < box.bottom; ++y, row += bytesPerLine_)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, word);
         return;
     }
     const std::uint32_t flip = op == SpanOp::Invert ? 0x00FFFFFFu : (~rgb & 0x00FFFFFFu);
