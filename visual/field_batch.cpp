@@ -50,13 +50,15 @@ void AddVortexPotential(double dx, const double* __restrict dy, double g, double
 
 /// cos(theta) / r as dx / r^2: no angle and no square root (the cut-off r <= r0 is tested on r^2, see
 /// SquaredLimit). The angle-free form differs from the scalar cos(atan2) by the last-place error of the
-/// angle, at most a few 1e-16 of the term's size.
+/// angle, at most a few 1e-16 of the term's size. Where r^2 overflows the scalar term is 0 (a finite
+/// cosine over an infinite r), as it is here unless dx itself is infinite: that case is selected.
 void AddDipolePotential(double dx, const double* __restrict dy, double m, double inside,
                         double* __restrict sum, std::size_t n) {
+    constexpr double far = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
         const double v = dx / r2 * m / TwoPi;
-        sum[i] += (r2 == 0.0 || r2 <= inside) ? 0.0 : v;
+        sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
 
@@ -84,10 +86,11 @@ void AddVortexStream(double dx, const double* __restrict dy, double g, double r0
 /// sin(theta) / r as dy / r^2, as the potential's dipole.
 void AddDipoleStream(double dx, const double* __restrict dy, double m, double inside, double* __restrict sum,
                      std::size_t n) {
+    constexpr double far = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
         const double v = -m * (dy[i] / r2) / TwoPi;
-        sum[i] += (r2 == 0.0 || r2 <= inside) ? 0.0 : v;
+        sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
 
@@ -114,10 +117,11 @@ void AddVortexVelocity(double dx, const double* __restrict dy, double g, double*
 }
 
 /// cos(2 theta) / r^2 = (a - b)(a + b) and sin(2 theta) / r^2 = 2 a b with (a, b) = (dx, dy) / r^2: no
-/// angle, one division, and no overflow far away (where r^2 overflows, a and b are 0 as the scalar
-/// kernel's terms are).
+/// angle, one division, and no overflow far away: where r^2 overflows, the scalar terms are 0 (a finite
+/// cosine over an infinite r^2), as a and b are unless an offset is itself infinite, which is selected.
 void AddDipoleVelocity(double dx, const double* __restrict dy, double m, double* __restrict u,
                        double* __restrict v, std::size_t n) {
+    constexpr double far = std::numeric_limits<double>::infinity();
     const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
@@ -125,8 +129,10 @@ void AddDipoleVelocity(double dx, const double* __restrict dy, double m, double*
         const double a = dx * inv;
         const double b = dy[i] * inv;
         const bool centre = r2 < CentreEpsilon;
-        u[i] += centre ? CentreMarker.u : k * ((a - b) * (a + b));
-        v[i] += centre ? CentreMarker.v : k * (2.0 * a * b);
+        const double cu = r2 == far ? 0.0 : k * ((a - b) * (a + b));
+        const double cv = r2 == far ? 0.0 : k * (2.0 * a * b);
+        u[i] += centre ? CentreMarker.u : cu;
+        v[i] += centre ? CentreMarker.v : cv;
     }
 }
 

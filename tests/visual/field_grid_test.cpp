@@ -138,6 +138,30 @@ TEST(FieldBatch, DipoleCutOffsFallExactlyWhereTheScalarKernelsPutThem) {
     EXPECT_GT(kept, 50);
 }
 
+// A dipole whose offset overflows r^2, or is itself infinite, adds 0 in the scalar kernels (a finite
+// cosine or sine over an infinite r); the angle-free forms must not turn that into infinity over infinity.
+TEST(FieldBatch, FarDipoleAddsWhatTheScalarKernelsAdd) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double ys[] = {0.0, 2.5, -1e200, 1e300};
+    for (const auto& [sx, sy] : {std::pair{inf, 0.0}, std::pair{-inf, 3.0}, std::pair{0.5, inf},
+                                 std::pair{1e300, -1e300}, std::pair{-1e200, 0.0}}) {
+        FlowModel m;
+        m.uniform = {1.0, 0.4};
+        (void)AppendSingularity(m.table, Dipole, sx, sy, 2.0);
+        for (ScalarField field : Fields) {
+            ColumnScratch scratch;
+            double out[4];
+            for (double x : {0.0, -7.0, 1e250}) {
+                EvaluateColumnBatched(m, field, x, ys, out, scratch);
+                for (std::size_t r = 0; r < 4; ++r)
+                    EXPECT_TRUE(NearUlps(out[r], ScalarFieldAt(m, field, x, ys[r]), 8))
+                        << "dipole at (" << sx << ", " << sy << "), field " << static_cast<int>(field)
+                        << " at (" << x << ", " << ys[r] << ")";
+            }
+        }
+    }
+}
+
 // A whole flow: the sums run in table order as in the scalar routines, so the only differences are the
 // kernels' last-place ones, small against the size of the terms summed.
 TEST(FieldGrid, BatchedGridMatchesTheScalarSumsAndThreadsChangeNothing) {
