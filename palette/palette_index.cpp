@@ -4,14 +4,6 @@
 
 namespace velkora {
 
-int WrapPaletteIndex(std::int16_t i16) {
-    int i = i16;
-    // The same result as adding or subtracting 255 one step at a time, in one step.
-    if (i < 0) return i + 255 * ((-i + 254) / 255);
-    if (i > 255) return i - 255 * ((i - 256) / 255 + 1);
-    return i;
-}
-
 int PaletteIndexFromQuotient(long double q) {
     if (!std::isfinite(q)) return 0;
     // The common case converts directly; the exact remainder below is for quotients beyond 64 bits.
@@ -26,17 +18,7 @@ int PaletteIndexFromQuotient(long double q) {
     return WrapPaletteIndex(static_cast<std::int16_t>(bits));
 }
 
-int PaletteIndexScale::indexOf(double value) const {
-    const double q = (value - base_) * factor_;
-    // The double quotient lies within a few parts in 1e16 of the extended one: when the nearest whole
-    // number is further away than a far larger margin, both truncate to the same integer.
-    if (std::fabs(q) < 1.0e15) {
-        const double margin = 1.0e-9 * (1.0 + std::fabs(q));
-        if (std::fabs(q - std::nearbyint(q)) > margin) {
-            const auto whole = static_cast<std::int64_t>(q); // truncates toward zero
-            return WrapPaletteIndex(static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xFFFF)));
-        }
-    }
+int PaletteIndexScale::exactIndexOf(double value) const {
     return PaletteIndexFromQuotient((static_cast<long double>(value) - base_) * 255.0L / range_);
 }
 
