@@ -131,24 +131,32 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     b.rowPixels.resize(b.ys.size());
     for (std::size_t r = 0; r < b.ys.size(); ++r)
         b.rowPixels[r] = WorldToWindowY(ctx.view, b.ys[r]);
-    int cx = 0;
-    std::size_t cxColumn = static_cast<std::size_t>(-1);
     CellBrush brush(ctx.surface);
     const PaletteIndexScale entries(rules.relativeToMin ? min : 0.0, range != 0.0 ? range : 1.0);
-    const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
-        if (ctx.escape.escapePressed()) return false;
-        // A flat field (max equal to min) has no quotient: it paints the first entry.
-        const int index = range != 0.0 ? entries.indexOf(value) : 0;
-        if (c != cxColumn) {
-            cx = WorldToWindowX(ctx.view, b.xs[c]);
-            cxColumn = c;
+    // Escape is polled once per value in drawing order, a column's values first; the cells whose polls
+    // found no press are then painted as one pixel run, so that a plot window showing the image takes its
+    // lock once per column rather than once per cell. A stop leaves exactly the cells before it, as
+    // polling and painting each value in turn would.
+    FieldColumnPipeline pipeline(m, rules.field, b.xs, b.ys, b);
+    const std::size_t rows = b.ys.size();
+    for (std::size_t c = 0; c < b.xs.size(); ++c) {
+        const std::span<const double> values = pipeline.column(c);
+        std::size_t cells = 0;
+        while (cells < rows && !ctx.escape.escapePressed())
+            ++cells;
+        const int cx = WorldToWindowX(ctx.view, b.xs[c]);
+        {
+            const ScopedPixelRun run(ctx.surface);
+            for (std::size_t r = 0; r < cells; ++r) {
+                // A flat field (max equal to min) has no quotient: it paints the first entry.
+                const int index = range != 0.0 ? entries.indexOf(values[r]) : 0;
+                const int cy = b.rowPixels[r];
+                brush.use(PaletteBrushColor(palette[index]));
+                ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
+            }
         }
-        const int cy = b.rowPixels[r];
-        brush.use(PaletteBrushColor(palette[index]));
-        ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
-        return true;
-    });
-    if (!painted) return PictureResult::StoppedByEscape;
+        if (cells < rows) return PictureResult::StoppedByEscape;
+    }
     scale.SetScaleRange(min, max);
     return PictureResult::Completed;
 }

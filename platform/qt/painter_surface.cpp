@@ -52,11 +52,24 @@ PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int hor
 }
 
 PainterSurface::~PainterSurface() {
+    endPixelRun();
     if (owned_) {
         owned_->end();
     } else {
         painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+}
+
+void PainterSurface::beginPixelRun() {
+    if (pixelLock_ == nullptr || runHoldsLock_) return;
+    pixelLock_->lock();
+    runHoldsLock_ = true;
+}
+
+void PainterSurface::endPixelRun() {
+    if (!runHoldsLock_) return;
+    runHoldsLock_ = false;
+    pixelLock_->unlock();
 }
 
 void PainterSurface::useMode(QPainter::CompositionMode mode) {
@@ -103,7 +116,7 @@ class PixelGuard {
 
 void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     switch (op) {
     case SpanOp::Copy:
         useMode(QPainter::CompositionMode_SourceOver);
@@ -126,7 +139,7 @@ void PainterSurface::writeBlock(const PixelRect& box, ColorRef color, SpanOp op)
                               (static_cast<std::uint32_t>(GreenOf(color)) << 8) |
                               static_cast<std::uint32_t>(BlueOf(color));
     const std::size_t width = static_cast<std::size_t>(box.right - box.left);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     if (op == SpanOp::Copy) {
         const std::uint32_t word = 0xFF000000u | rgb;
         unsigned char* row = bits_ + box.top * bytesPerLine_ + std::size_t{4} * box.left;
@@ -207,7 +220,7 @@ void PainterSurface::lineTo(int x, int y) {
     }
     const PixelPoint from = currentPosition();
     SpanSurface::moveTo(x, y);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -225,7 +238,7 @@ void PainterSurface::polyline(std::span<const PixelPoint> points) {
     path.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
         path << Centre(p);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -243,7 +256,7 @@ void PainterSurface::polygon(std::span<const PixelPoint> points) {
     path.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
         path << Centre(p);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -271,7 +284,7 @@ void PainterSurface::textOut(int x, int y, std::string_view text) {
     if (textAlign().v == TextVAlign::Top) baseline = ascent;
     if (textAlign().v == TextVAlign::Bottom) baseline = -descent;
 
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     painter_->save();
     useMode(QPainter::CompositionMode_SourceOver);
     if (clipped()) {

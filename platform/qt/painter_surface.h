@@ -43,8 +43,12 @@ class PainterSurface final : public SpanSurface {
     void setVectorLines(bool on) { vectorLines_ = on; }
 
     /// \brief Every later drawing call holds `lock` while it changes pixels, so that another thread can
-    /// show the device between two calls (the plot window repainting while a picture is drawn).
+    /// show the device between two calls (the plot window repainting while a picture is drawn); a pixel
+    /// run holds it from its beginning to its end instead. Not to be changed during a run.
     void setPixelLock(std::mutex* lock) { pixelLock_ = lock; }
+
+    void beginPixelRun() override;
+    void endPixelRun() override;
 
     /// \brief False when the painter could not be begun on the device; nothing is drawn then.
     [[nodiscard]] bool isActive() const { return painter_->isActive(); }
@@ -62,11 +66,14 @@ class PainterSurface final : public SpanSurface {
     void preparePath(bool fill);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
     void writeBlock(const PixelRect& box, ColorRef color, SpanOp op);
+    /// The lock a single drawing call must take: none while a run holds it.
+    [[nodiscard]] std::mutex* callLock() const { return runHoldsLock_ ? nullptr : pixelLock_; }
 
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_;
     QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
     std::mutex* pixelLock_ = nullptr;
+    bool runHoldsLock_ = false; ///< a pixel run holds pixelLock_, so single calls need not take it
     bool vectorLines_ = false;
     // The image's pixels when spans are written directly (the painter's own buffer), else null.
     unsigned char* bits_ = nullptr;

@@ -95,15 +95,19 @@ QString CompareDirectWithPainter(const QImage& start, int horzRes, int vertRes,
                                  const std::function<void(PainterSurface&)>& draw) {
     QImage direct = start.copy();
     QImage painted = start.copy();
+    // Both hold a pixel lock, as in the plot window, so pixel runs and single calls meet it.
+    std::mutex lock;
     {
         PainterSurface surface(direct, horzRes, vertRes);
         if (!surface.writesScanLines()) return "the image surface does not write scan lines";
+        surface.setPixelLock(&lock);
         draw(surface);
     }
     {
         QPainter painter(&painted);
         PainterSurface surface(painter, PixelRect{0, 0, painted.width(), painted.height()}, horzRes, vertRes);
         if (surface.writesScanLines()) return "a caller's painter was bypassed";
+        surface.setPixelLock(&lock);
         draw(surface);
     }
     for (int y = 0; y < start.height(); ++y) {
@@ -359,6 +363,47 @@ class PainterSurfaceTest : public QObject {
         drawer.join();
         QVERIFY(drawn);
         QCOMPARE(image.pixelColor(3, 3), QColor(Qt::black));
+    }
+
+    // A pixel run (a colour map's column of cells) takes the lock once: from its beginning to its end
+    // another thread cannot take it, the calls inside do not take it again, and a run left open ends
+    // with the surface.
+    void pixelRunHoldsTheLockFromItsBeginningToItsEnd() {
+        QImage image(W, H, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::mutex lock;
+        const auto heldElsewhere = [&] {
+            bool taken = false;
+            std::thread other([&] {
+                taken = lock.try_lock();
+                if (taken) lock.unlock();
+            });
+            other.join();
+            return !taken;
+        };
+        {
+            PainterSurface s(image, W, H);
+            s.setPixelLock(&lock);
+            QVERIFY(!heldElsewhere());
+            {
+                const ScopedPixelRun run(s);
+                QVERIFY(heldElsewhere());
+                s.fillRect({0, 0, 4, 4}, 0x0000FF);
+                const ScopedPen pen(s, Pen::Solid(0x00FF00));
+                s.moveTo(0, 10);
+                s.lineTo(20, 10);
+                s.textOut(5, 20, "PSI");
+                QVERIFY(heldElsewhere());
+            }
+            QVERIFY(!heldElsewhere());
+            s.fillRect({4, 0, 8, 4}, 0x000000); // single calls take the lock again
+            s.beginPixelRun();
+            QVERIFY(heldElsewhere());
+        }
+        QVERIFY(!heldElsewhere());
+        QCOMPARE(image.pixelColor(1, 1), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(5, 10), QColor(0, 255, 0));
+        QCOMPARE(image.pixelColor(5, 1), QColor(0, 0, 0));
     }
 
     void focusOutlineTwiceRestoresThePixels() {
