@@ -19,7 +19,9 @@ namespace velkora {
 namespace {
 
 // Each helper computes every candidate result and then selects, so the loops hold no branches; the
-// selections reproduce the guards of the scalar kernels in model/kernels.h exactly.
+// selections reproduce the guards of the scalar kernels in model/kernels.h exactly. A record's intensity
+// over 2 pi is formed once per column rather than divided at every point (a vector division costs about
+// as much as the logarithm), which moves a term by at most a unit in its last place.
 
 /// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere.
 inline double Angle(double dx, double dy) {
@@ -32,18 +34,20 @@ inline double Angle(double dx, double dy) {
 /// kernel's log(sqrt(r2)).
 void AddSourcePotential(double dx, const double* __restrict dy, double q, double* __restrict sum,
                         std::size_t n) {
+    const double k = 0.5 * q / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
-        sum[i] += 0.5 * ::log(r2) * q / TwoPi;
+        sum[i] += ::log(r2) * k;
     }
 }
 
 void AddVortexPotential(double dx, const double* __restrict dy, double g, double* __restrict sum,
                         std::size_t n) {
+    const double k = -g / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double v = -g * Angle(dx, dy[i]) / TwoPi;
+        const double v = Angle(dx, dy[i]) * k;
         sum[i] += r2 == 0.0 ? 0.0 : v;
     }
 }
@@ -55,9 +59,10 @@ void AddVortexPotential(double dx, const double* __restrict dy, double g, double
 void AddDipolePotential(double dx, const double* __restrict dy, double m, double inside,
                         double* __restrict sum, std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
+    const double k = m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double v = dx / r2 * m / TwoPi;
+        const double v = dx / r2 * k;
         sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
@@ -65,9 +70,10 @@ void AddDipolePotential(double dx, const double* __restrict dy, double m, double
 void AddSourceStream(double dx, const double* __restrict dy, double q, double r0, double* __restrict sum,
                      std::size_t n) {
     const double inner = r0 * r0 / 20.0;
+    const double k = q / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double general = r2 <= inner ? 0.0 : q * Angle(dx, dy[i]) / TwoPi;
+        const double general = r2 <= inner ? 0.0 : Angle(dx, dy[i]) * k;
         const double onAxis = dy[i] > 0.0 ? q / 4.0 : (dy[i] < 0.0 ? -q / 4.0 : general);
         sum[i] += dx == 0.0 ? onAxis : general;
     }
@@ -76,10 +82,11 @@ void AddSourceStream(double dx, const double* __restrict dy, double q, double r0
 void AddVortexStream(double dx, const double* __restrict dy, double g, double r0, double* __restrict sum,
                      std::size_t n) {
     const double edge = r0 * r0 / 25.0;
+    const double k = -g / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
-        sum[i] += -g * ::log10(r2) / TwoPi;
+        sum[i] += ::log10(r2) * k;
     }
 }
 
@@ -87,9 +94,10 @@ void AddVortexStream(double dx, const double* __restrict dy, double g, double r0
 void AddDipoleStream(double dx, const double* __restrict dy, double m, double inside, double* __restrict sum,
                      std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
+    const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double v = -m * (dy[i] / r2) / TwoPi;
+        const double v = dy[i] / r2 * k;
         sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
