@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
-.PHONY: run test test-asan test-tsan format-check fuzz build deps bench clean
+.PHONY: run test test-asan test-tsan format-check fuzz build deps bench bench-maps clean
 
 deps:
 	@bash cmake/install-deps.sh
@@ -38,8 +38,19 @@ fuzz: deps
 	cmake --build build-fuzz --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp$$//; s/^/fuzz_/')
 	@bash cmake/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# Debian's interpreter, where numpy comes from (python3-numpy); another python3 first on the path may lack it.
+PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@$(PYTHON) bench/numpy_peer.py
+
+# The colour maps and their numpy peer in one run, with the ratio of the medians.
+bench-maps: build
+	QT_QPA_PLATFORM=offscreen build/bench/bench_colour_pictures --benchmark_repetitions=5 \
+		--benchmark_report_aggregates_only=true --benchmark_filter='Map|FieldOnly' \
+		--benchmark_out=build/bench/colour_pictures.json --benchmark_out_format=json
+	$(PYTHON) bench/numpy_peer.py --maps build/bench/colour_pictures.json
 
 clean:
 	rm -rf build build-debug build-asan build-tsan build-portable build-fuzz

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_flows.h"
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,16 @@ struct Canvas {
     }
 };
 
-template <typename Draw> void RunPicture(benchmark::State& state, Draw draw) {
+/// Draws the picture on a fresh white image each time; with a lock, every drawing call holds it as in the
+/// plot window (uncontended here: what taking it costs).
+template <typename Draw>
+void RunPicture(benchmark::State& state, Draw draw, std::mutex* pixelLock = nullptr) {
     Canvas canvas(static_cast<int>(state.range(0)));
     NeverEscape escape;
     for (auto _ : state) {
         canvas.image.fill(0xFFFFFFFF);
         PainterSurface surface(canvas.image, DeviceWidth, DeviceHeight);
+        surface.setPixelLock(pixelLock);
         PictureContext ctx{canvas.model, canvas.view, surface, escape};
         const ScopedPen pen(surface, Pen::Null());
         benchmark::DoNotOptimize(draw(ctx, canvas));
@@ -106,6 +111,13 @@ void BM_PressureMap(benchmark::State& state) {
         return DrawPressureMap(ctx, c.palette, scale, &c.buffers);
     });
 }
+void BM_PsiMapWithPixelLock(benchmark::State& state) {
+    ScaleRangeStore scale;
+    std::mutex lock;
+    RunPicture(
+        state, [&](PictureContext& ctx, Canvas& c) { return DrawPsiMap(ctx, c.palette, scale, &c.buffers); },
+        &lock);
+}
 void BM_StreamBands(benchmark::State& state) {
     RunPicture(state, [&](PictureContext& ctx, Canvas& c) { return DrawStreamBands(ctx, c.palette); });
 }
@@ -142,6 +154,7 @@ void BM_PressureFieldOnly(benchmark::State& state) {
 BENCHMARK(BM_PhiMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsiMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PressureMap)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsiMapWithPixelLock)->Arg(3)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsiMapWithoutFilling)->Arg(3)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StreamBands)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhiFieldOnly)->ArgsProduct({{3, 20, 160}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,14 +4,6 @@
 
 namespace velkora {
 
-int WrapPaletteIndex(std::int16_t i16) {
-    int i = i16;
-    // The same result as adding or subtracting 255 one step at a time, in one step.
-    if (i < 0) return i + 255 * ((-i + 254) / 255);
-    if (i > 255) return i - 255 * ((i - 256) / 255 + 1);
-    return i;
-}
-
 int PaletteIndexFromQuotient(long double q) {
     if (!std::isfinite(q)) return 0;
     // The common case converts directly; the exact remainder below is for quotients beyond 64 bits.
@@ -24,6 +16,10 @@ int PaletteIndexFromQuotient(long double q) {
     const long double low = std::fmod(std::trunc(q), 65536.0L); // in (-65536, 65536), same sign as q
     const auto bits = static_cast<std::uint16_t>(static_cast<std::int32_t>(low) & 0xFFFF);
     return WrapPaletteIndex(static_cast<std::int16_t>(bits));
+}
+
+int PaletteIndexScale::exactIndexOf(double value) const {
+    return PaletteIndexFromQuotient((static_cast<long double>(value) - base_) * 255.0L / range_);
 }
 
 } // namespace velkora

@@ -115,6 +115,25 @@ class Surface {
     /// \brief Restricts drawing to a box (right and bottom excluded); clearClip lifts it.
     virtual void setClipRect(const PixelRect& box) = 0;
     virtual void clearClip() = 0;
+
+    /// \brief Brackets a run of drawing calls that follow one another with nothing in between (no wait,
+    /// no Escape poll, no call out of the picture): a surface whose pixels another thread shows may take
+    /// its lock once for the run instead of once per call. Runs do not nest. Most surfaces ignore them.
+    virtual void beginPixelRun() {}
+    /// \brief Ends the run that beginPixelRun began.
+    virtual void endPixelRun() {}
+};
+
+/// \brief A run of drawing calls for a scope (see Surface::beginPixelRun), ended on every way out.
+class ScopedPixelRun {
+  public:
+    explicit ScopedPixelRun(Surface& s) : surface_(s) { surface_.beginPixelRun(); }
+    ~ScopedPixelRun() { surface_.endPixelRun(); }
+    ScopedPixelRun(const ScopedPixelRun&) = delete;
+    ScopedPixelRun& operator=(const ScopedPixelRun&) = delete;
+
+  private:
+    Surface& surface_;
 };
 
 /// \brief Selects a pen for a scope and puts the previous one back on every way out.

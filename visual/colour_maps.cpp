@@ -54,6 +54,32 @@ bool NearSingularity(const FlowModel& m, double x, double y, double limit) {
     return false;
 }
 
+/// Selects each cell's brush, changing the surface's brush only when the colour differs from the previous
+/// cell's (neighbouring cells mostly share one), and puts the caller's brush back on every way out.
+class CellBrush {
+  public:
+    explicit CellBrush(Surface& s) : surface_(s) {}
+    ~CellBrush() {
+        if (selected_) surface_.selectBrush(previous_);
+    }
+    CellBrush(const CellBrush&) = delete;
+    CellBrush& operator=(const CellBrush&) = delete;
+
+    void use(ColorRef color) {
+        if (selected_ && color == color_) return;
+        const Brush replaced = surface_.selectBrush(Brush::Solid(color));
+        if (!selected_) previous_ = replaced;
+        selected_ = true;
+        color_ = color;
+    }
+
+  private:
+    Surface& surface_;
+    Brush previous_;
+    ColorRef color_ = 0;
+    bool selected_ = false;
+};
+
 /// Walks the grid xs x ys column by column, each from the bottom up, handing every sample in drawing order
 /// to visit(column, row, value); stops when visit returns false. The values are evaluated ahead of use
 /// (see FieldColumnPipeline); the walk itself, and with it every poll and every cell, stays in order.
@@ -105,25 +131,32 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     b.rowPixels.resize(b.ys.size());
     for (std::size_t r = 0; r < b.ys.size(); ++r)
         b.rowPixels[r] = WorldToWindowY(ctx.view, b.ys[r]);
-    int cx = 0;
-    std::size_t cxColumn = static_cast<std::size_t>(-1);
-    const bool painted = WalkGrid(m, rules.field, b, [&](std::size_t c, std::size_t r, double value) {
-        if (ctx.escape.escapePressed()) return false;
-        int index = 0; // a flat field (max equal to min) has no quotient: it paints the first entry
-        if (range != 0.0) {
-            const long double offset = rules.relativeToMin ? static_cast<long double>(value) - min : value;
-            index = PaletteIndexFromQuotient(offset * 255.0L / range);
+    CellBrush brush(ctx.surface);
+    const PaletteIndexScale entries(rules.relativeToMin ? min : 0.0, range != 0.0 ? range : 1.0);
+    // Escape is polled once per value in drawing order, a column's values first; the cells whose polls
+    // found no press are then painted as one pixel run, so that a plot window showing the image takes its
+    // lock once per column rather than once per cell. A stop leaves exactly the cells before it, as
+    // polling and painting each value in turn would.
+    FieldColumnPipeline pipeline(m, rules.field, b.xs, b.ys, b);
+    const std::size_t rows = b.ys.size();
+    for (std::size_t c = 0; c < b.xs.size(); ++c) {
+        const std::span<const double> values = pipeline.column(c);
+        std::size_t cells = 0;
+        while (cells < rows && !ctx.escape.escapePressed())
+            ++cells;
+        const int cx = WorldToWindowX(ctx.view, b.xs[c]);
+        {
+            const ScopedPixelRun run(ctx.surface);
+            for (std::size_t r = 0; r < cells; ++r) {
+                // A flat field (max equal to min) has no quotient: it paints the first entry.
+                const int index = range != 0.0 ? entries.indexOf(values[r]) : 0;
+                const int cy = b.rowPixels[r];
+                brush.use(PaletteBrushColor(palette[index]));
+                ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
+            }
         }
-        if (c != cxColumn) {
-            cx = WorldToWindowX(ctx.view, b.xs[c]);
-            cxColumn = c;
-        }
-        const int cy = b.rowPixels[r];
-        const ScopedBrush brush(ctx.surface, Brush::Solid(PaletteBrushColor(palette[index])));
-        ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
-        return true;
-    });
-    if (!painted) return PictureResult::StoppedByEscape;
+        if (cells < rows) return PictureResult::StoppedByEscape;
+    }
     scale.SetScaleRange(min, max);
     return PictureResult::Completed;
 }

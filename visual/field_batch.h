@@ -12,15 +12,15 @@ namespace velkora {
 struct ColumnScratch {
     std::vector<double> a;
     std::vector<double> b;
-    std::vector<double> c;
 };
 
 /// \brief The field at the points (x, ys[r]) of one column, into out[r]. The records are taken one at a time
 /// in table order and each kind's kernel runs over the whole column in a loop the compiler turns into
-/// vector code (the vector maths library stands in for the scalar atan2, log, log10, sin and cos), so each
-/// point's sum is formed in the scalar routines' order. The values agree with ScalarFieldAt to within the
-/// few units in the last place by which the vector maths may differ from the scalar maths, and every
-/// guard near a centre selects exactly what the scalar kernels return.
+/// vector code (the vector maths library stands in for the scalar atan2, log and log10), so each point's
+/// sum is formed in the scalar routines' order. The dipoles and the source's potential use algebraically
+/// equal forms without angles or square roots (dx / r^2 for cos(theta) / r, half of ln r^2 for ln r). The
+/// values agree with ScalarFieldAt to within a few units in the last place of each term's size, and every
+/// guard near a centre selects exactly what the scalar kernels select.
 void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch);
 

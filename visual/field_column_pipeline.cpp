@@ -1,5 +1,7 @@
 #include "visual/field_column_pipeline.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <system_error>
 
 namespace velkora {
@@ -28,8 +30,8 @@ FieldColumnPipeline::FieldColumnPipeline(const FlowModel& model, ScalarField fie
     if (!useHelper || columns < 2 || work < MinimumSharedWork) return;
     try {
         helper_ = std::thread([this] {
-            ColumnScratch scratch;
-            while (!stop_.load(std::memory_order_relaxed) && evaluateNext(scratch)) {
+            Evaluator evaluator;
+            while (!stop_.load(std::memory_order_relaxed) && evaluateNext(evaluator)) {
             }
         });
     } catch (const std::system_error&) {
@@ -42,12 +44,14 @@ FieldColumnPipeline::~FieldColumnPipeline() {
     if (helper_.joinable()) helper_.join();
 }
 
-bool FieldColumnPipeline::evaluateNext(ColumnScratch& scratch) {
+bool FieldColumnPipeline::evaluateNext(Evaluator& evaluator) {
     const std::size_t c = next_.fetch_add(1);
     if (c >= xs_.size()) return false;
     const std::size_t rows = ys_.size();
-    EvaluateColumnBatched(model_, field_, xs_[c], ys_,
-                          std::span<double>(buffers_.values).subspan(c * rows, rows), scratch);
+    evaluator.column.resize(rows);
+    EvaluateColumnBatched(model_, field_, xs_[c], ys_, evaluator.column, evaluator.scratch);
+    std::copy(evaluator.column.begin(), evaluator.column.end(),
+              buffers_.values.begin() + static_cast<std::ptrdiff_t>(c * rows));
     buffers_.ready[c].store(1, std::memory_order_release);
     buffers_.ready[c].notify_all();
     return true;
@@ -58,7 +62,7 @@ std::span<const double> FieldColumnPipeline::column(std::size_t c) {
     // Rather than wait for the helper, evaluate the next unclaimed column (the one asked for, or one
     // further on); wait only when the helper is busy with this very column.
     while (ready.load(std::memory_order_acquire) == 0) {
-        if (!evaluateNext(scratch_)) {
+        if (!evaluateNext(evaluator_)) {
             ready.wait(0, std::memory_order_acquire);
             break;
         }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "visual/field_batch.h"
 #include "visual/field_grid.h"
@@ -30,15 +31,24 @@ class FieldColumnPipeline {
     [[nodiscard]] std::span<const double> column(std::size_t c);
 
   private:
+    /// What one thread evaluates with: the kernels' scratch, and the column being summed. The kernels add
+    /// into a column once per singularity; two threads doing that in place on neighbouring columns of the
+    /// grid would pass the cache line the columns share back and forth each time, so a column is summed
+    /// here and copied into the grid once complete.
+    struct Evaluator {
+        ColumnScratch scratch;
+        std::vector<double> column;
+    };
+
     /// Claims the next unclaimed column and evaluates it; false when none is left.
-    bool evaluateNext(ColumnScratch& scratch);
+    bool evaluateNext(Evaluator& evaluator);
 
     const FlowModel& model_;
     ScalarField field_;
     std::span<const double> xs_;
     std::span<const double> ys_;
     FieldGridBuffers& buffers_;
-    ColumnScratch scratch_;
+    Evaluator evaluator_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::thread helper_;

@@ -2,11 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 namespace velkora {
 
@@ -32,6 +34,16 @@ PainterSurface::PainterSurface(QPaintDevice& device, int horzRes, int vertRes)
     : SpanSurface(horzRes, vertRes, DeviceArea(device)), owned_(std::make_unique<QPainter>(&device)),
       painter_(owned_.get()) {
     PreparePainter(*painter_);
+    if (device.devType() != QInternal::Image || !painter_->isActive()) return;
+    auto& image = static_cast<QImage&>(device);
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return;
+    // A scaled image (a device pixel ratio) maps a span onto other pixels than its own: leave it to the
+    // painter.
+    if (!painter_->deviceTransform().isIdentity()) return;
+    // Beginning the painter detached the image, so bits() is the very buffer the painter paints into.
+    bits_ = image.bits();
+    bytesPerLine_ = image.bytesPerLine();
 }
 
 PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int horzRes, int vertRes)
@@ -40,11 +52,24 @@ PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int hor
 }
 
 PainterSurface::~PainterSurface() {
+    endPixelRun();
     if (owned_) {
         owned_->end();
     } else {
         painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+}
+
+void PainterSurface::beginPixelRun() {
+    if (pixelLock_ == nullptr || runHoldsLock_) return;
+    pixelLock_->lock();
+    runHoldsLock_ = true;
+}
+
+void PainterSurface::endPixelRun() {
+    if (!runHoldsLock_) return;
+    runHoldsLock_ = false;
+    pixelLock_->unlock();
 }
 
 void PainterSurface::useMode(QPainter::CompositionMode mode) {
@@ -54,10 +79,18 @@ void PainterSurface::useMode(QPainter::CompositionMode mode) {
 }
 
 void PainterSurface::fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) {
+    if (bits_ != nullptr) {
+        writeBlock({x0, y, x1, y + 1}, color, op);
+        return;
+    }
     paintBlock(QRect(x0, y, x1 - x0, 1), color, op);
 }
 
 void PainterSurface::fillBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    if (bits_ != nullptr) {
+        writeBlock(box, color, op);
+        return;
+    }
     paintBlock(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), color, op);
 }
 
@@ -83,7 +116,7 @@ class PixelGuard {
 
 void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     switch (op) {
     case SpanOp::Copy:
         useMode(QPainter::CompositionMode_SourceOver);
@@ -97,6 +130,61 @@ void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
         break;
     }
     painter_->fillRect(box, ToQColor(color));
+}
+
+void PainterSurface::writeBlock(const PixelRect& box, ColorRef color, SpanOp op) {
+    // The pixel words 0xAARRGGBB as the painter leaves them: copy writes the colour opaque; the raster
+    // operations work on the colour bits alone and keep the alpha (NOT (c XOR p) is p XOR NOT c).
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(RedOf(color)) << 16) |
+                              (static_cast<std::uint32_t>(GreenOf(color)) << 8) |
+                              static_cast<std::uint32_t>(BlueOf(color));
+    const std::size_t width = static_cast<std::size_t>(box.right - box.left);
+    const PixelGuard guard(callLock());
+    if (op == SpanOp::Copy) {
+        const std::uint32_t word = 0xFF000000u | rgb;
+        unsigned char* row = bits_ + box.top * bytesPerLine_ + std::size_t{4} * box.left;
+        if (width <= 8) {
+            // A colour-map cell: a few words per row, stored one by one without a vector loop's set-up.
+            for (int y = box.top; y < box.bottom; ++y, row += bytesPerLine_) {
+                std::uint32_t* p = reinterpret_cast<std::uint32_t*>(row);
+                switch (width) {
+                case 8:
+                    p[7] = word;
+                    [[fallthrough]];
+                case 7:
+                    p[6] = word;
+                    [[fallthrough]];
+                case 6:
+                    p[5] = word;
+                    [[fallthrough]];
+                case 5:
+                    p[4] = word;
+                    [[fallthrough]];
+                case 4:
+                    p[3] = word;
+                    [[fallthrough]];
+                case 3:
+                    p[2] = word;
+                    [[fallthrough]];
+                case 2:
+                    p[1] = word;
+                    [[fallthrough]];
+                default:
+                    p[0] = word;
+                }
+            }
+            return;
+        }
+        for (int y = box.top; y < box.bottom; ++y, row += bytesPerLine_)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, word);
+        return;
+    }
+    const std::uint32_t flip = op == SpanOp::Invert ? 0x00FFFFFFu : (~rgb & 0x00FFFFFFu);
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint32_t* p = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + box.left;
+        for (std::size_t i = 0; i < width; ++i)
+            p[i] ^= flip;
+    }
 }
 
 bool PainterSurface::drawsVectors() const {
@@ -132,7 +220,7 @@ void PainterSurface::lineTo(int x, int y) {
     }
     const PixelPoint from = currentPosition();
     SpanSurface::moveTo(x, y);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -150,7 +238,7 @@ void PainterSurface::polyline(std::span<const PixelPoint> points) {
     path.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
         path << Centre(p);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -168,7 +256,7 @@ void PainterSurface::polygon(std::span<const PixelPoint> points) {
     path.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
         path << Centre(p);
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
@@ -196,7 +284,7 @@ void PainterSurface::textOut(int x, int y, std::string_view text) {
     if (textAlign().v == TextVAlign::Top) baseline = ascent;
     if (textAlign().v == TextVAlign::Bottom) baseline = -descent;
 
-    const PixelGuard guard(pixelLock_);
+    const PixelGuard guard(callLock());
     painter_->save();
     useMode(QPainter::CompositionMode_SourceOver);
     if (clipped()) {

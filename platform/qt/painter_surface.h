@@ -15,6 +15,12 @@ namespace velkora {
 /// as one-row rectangles without antialiasing, so lines leave out their end pixel and shapes cover exactly
 /// their documented boxes. The not-xor raster operation needs a raster device (an RGB32 or premultiplied
 /// ARGB32 image, or a pixmap backed by one); a printer page only ever draws with copy-pen.
+///
+/// On an RGB32 or premultiplied ARGB32 image painted through a painter of its own, spans and blocks are
+/// written straight into the image's scan lines, pixel for pixel what the painter would write (copy makes
+/// the pixel opaque; not-xor and invert change the colour and keep the alpha), without a painter call per
+/// colour-map cell. Text and vector paths still go through the painter, which keeps no pixels of its own
+/// between calls on an image, so the two kinds of writes mix freely.
 class PainterSurface final : public SpanSurface {
   public:
     /// \brief Paints on a device with a painter of its own, begun here and ended by the destructor.
@@ -37,11 +43,18 @@ class PainterSurface final : public SpanSurface {
     void setVectorLines(bool on) { vectorLines_ = on; }
 
     /// \brief Every later drawing call holds `lock` while it changes pixels, so that another thread can
-    /// show the device between two calls (the plot window repainting while a picture is drawn).
+    /// show the device between two calls (the plot window repainting while a picture is drawn); a pixel
+    /// run holds it from its beginning to its end instead. Not to be changed during a run.
     void setPixelLock(std::mutex* lock) { pixelLock_ = lock; }
+
+    void beginPixelRun() override;
+    void endPixelRun() override;
 
     /// \brief False when the painter could not be begun on the device; nothing is drawn then.
     [[nodiscard]] bool isActive() const { return painter_->isActive(); }
+
+    /// \brief True when spans are written straight into the image's scan lines (see the class notes).
+    [[nodiscard]] bool writesScanLines() const { return bits_ != nullptr; }
 
   protected:
     void fillSpan(int y, int x0, int x1, ColorRef color, SpanOp op) override;
@@ -52,12 +65,19 @@ class PainterSurface final : public SpanSurface {
     [[nodiscard]] bool drawsVectors() const;
     void preparePath(bool fill);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
+    void writeBlock(const PixelRect& box, ColorRef color, SpanOp op);
+    /// The lock a single drawing call must take: none while a run holds it.
+    [[nodiscard]] std::mutex* callLock() const { return runHoldsLock_ ? nullptr : pixelLock_; }
 
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_;
     QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
     std::mutex* pixelLock_ = nullptr;
+    bool runHoldsLock_ = false; ///< a pixel run holds pixelLock_, so single calls need not take it
     bool vectorLines_ = false;
+    // The image's pixels when spans are written directly (the painter's own buffer), else null.
+    unsigned char* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 #include "palette/palette_index.h"
 
@@ -52,4 +54,44 @@ TEST(PaletteIndex, QuotientsTruncateKeepLow16BitsAndWrap) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PaletteIndexFromQuotient(c.q), c.index) << static_cast<double>(c.q) << " " << c.why;
+}
+
+// The colour maps' shortcut must give the entry of the extended-precision quotient for every value: values
+// whose quotient is a whole number and a few ulps either side of it, ordinary values, quotients beyond the
+// shortcut's reach, tiny and non-finite values, for ranges large, small, odd and negative (start values
+// that no sample replaced) and bases that are and are not 0.
+TEST(PaletteIndex, ScaleGivesTheEntryOfTheExtendedQuotientForEveryValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::uint32_t state = 7u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / static_cast<double>(1u << 24);
+    };
+    int slow = 0;
+    for (double range : {1.0, 255.0, 3.7, 0.1, 1e-300, 1e300, 2e6, -2e6, -0.37}) {
+        for (double base : {0.0, -3.25, 1e5, 0.1}) {
+            const PaletteIndexScale scale(base, range);
+            std::vector<double> values = {0.0,    -0.0,  base, 5e-324, -5e-324, 1e20,
+                                          -1e300, 1e308, nan,  inf,    -inf};
+            for (int k = -600; k <= 600; k += 7) {
+                // The value whose quotient is k (as near as a double gets), and its neighbours.
+                double v = base + k * (range / 255.0);
+                for (int step = 0; step < 4; ++step)
+                    v = std::nextafter(v, -inf);
+                for (int step = 0; step < 9; ++step, v = std::nextafter(v, inf))
+                    values.push_back(v);
+            }
+            for (int i = 0; i < 300; ++i)
+                values.push_back(base + (next() - 0.5) * 4000.0 * range / 255.0);
+            for (double v : values) {
+                const long double q = (static_cast<long double>(v) - base) * 255.0L / range;
+                ASSERT_EQ(scale.indexOf(v), PaletteIndexFromQuotient(q))
+                    << "value " << v << " base " << base << " range " << range;
+                slow += std::fabs(q - std::round(q)) <= 1e-9L;
+            }
+        }
+    }
+    // Quotients on whole numbers were met often, so the careful path was taken and checked.
+    EXPECT_GT(slow, 1000);
 }

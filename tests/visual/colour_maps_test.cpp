@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "model/kernels.h"
@@ -274,4 +277,144 @@ TEST(ColourMaps, NonFiniteFieldCompletesWithoutSpoilingTheRange) {
             EXPECT_TRUE(std::isfinite(f.scale.range.high));
         }
     }
+}
+
+namespace {
+
+/// The map's rules for the range, taken from the scalar kernels: start values that act as bounds, values
+/// that are not finite left out, and for PI the samples within 0.2 R0 of a singularity.
+ScaleRange ScalarRange(const FlowModel& m, ScalarField field) {
+    const ColourMapGrid g = ColourMapGridFor(m, 640, 480);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    SampleAxis(m.bounds.xmin, g.rangeDx, m.bounds.xmax, xs);
+    SampleAxis(m.bounds.ymin, g.rangeDy, m.bounds.ymax, ys);
+    const bool pressure = field == ScalarField::SquaredSpeed;
+    double max = field == ScalarField::Potential ? -1e6 : pressure ? 0.0 : -1e7;
+    double min = field == ScalarField::Potential ? 1e6 : pressure ? 1e5 : 1e7;
+    for (double x : xs)
+        for (double y : ys) {
+            bool near = false;
+            for (const Singularity& s : m.table) {
+                const double dx = x - s.x;
+                const double dy = y - s.y;
+                near = near || std::sqrt(dx * dx + dy * dy) <= 0.2 * m.cutoffRadius();
+            }
+            if (pressure && near) continue;
+            const double v = ScalarFieldAt(m, field, x, y);
+            if (!std::isfinite(v)) continue;
+            max = std::max(max, v);
+            min = std::min(min, v);
+        }
+    return {min, max};
+}
+
+} // namespace
+
+// The maps evaluate their grids in vector loops (vector maths, angle-free dipole forms); what they paint
+// must be what the scalar kernels give: the same range, and in every cell the palette entry of the scalar
+// value. Flows with singularities on sample points put columns on their vertical axes and rows on their
+// horizontal ones; a grid starting at y = -0 puts a row on the negative side of the branch cut.
+TEST(ColourMaps, EveryCellTakesThePaletteEntryOfTheScalarKernels) {
+    struct Flow {
+        const char* name;
+        FlowModel model;
+    };
+    std::vector<Flow> flows;
+    {
+        FlowModel m;
+        m.uniform = {1.0, 0.3};
+        std::uint32_t state = 2024u;
+        auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) / static_cast<double>(1u << 24);
+        };
+        for (int i = 0; i < 60; ++i) {
+            const double x = -14.0 + 28.0 * next();
+            const double y = -9.0 + 18.0 * next();
+            const double k = (i % 2 == 0 ? 1.0 : -1.0) * (0.5 + 4.0 * next());
+            (void)AppendSingularity(m.table, static_cast<std::int16_t>(Source + i % 3), x, y, k);
+        }
+        flows.push_back({"scattered", m});
+    }
+    {
+        // Every kind on sample points of the paint grid: exact zeros of dx down a column and of dy along
+        // a row, on both sides of each centre.
+        FlowModel m;
+        m.uniform = {0.8, 0.0};
+        const ColourMapGrid g = ColourMapGridFor(m, 640, 480);
+        std::vector<double> xs;
+        std::vector<double> ys;
+        SampleAxis(m.bounds.xmin, g.dx, m.bounds.xmax, xs);
+        SampleAxis(m.bounds.ymin, g.dy, m.bounds.ymax, ys);
+        for (int i = 0; i < 12; ++i) {
+            const double x = xs[(7 + 29 * i) % xs.size()];
+            const double y = ys[(5 + 17 * i) % ys.size()];
+            (void)AppendSingularity(m.table, static_cast<std::int16_t>(Source + i % 3), x, y, 1.0 + i % 4);
+        }
+        flows.push_back({"on sample points", m});
+    }
+    {
+        // Centres on y = +0 and a grid whose first row is y = -0: that row's offsets are -0, the cut.
+        FlowModel m;
+        m.bounds = {-15.0, 15.0, -0.0, 20.0};
+        m.uniform = {1.0, 0.0};
+        (void)AppendSingularity(m.table, Source, 3.0, 0.0, 2.0);
+        (void)AppendSingularity(m.table, Vortex, -4.0, 0.0, 3.0);
+        (void)AppendSingularity(m.table, Dipole, 9.0, 0.0, 4.0);
+        (void)AppendSingularity(m.table, Dipole, -9.0, 0.0, -2.5);
+        flows.push_back({"branch cut", m});
+    }
+    struct Map {
+        const char* name;
+        MapRoutine routine;
+        ScalarField field;
+    } maps[] = {{"phi", DrawPhiMap, ScalarField::Potential},
+                {"psi", DrawPsiMap, ScalarField::StreamFunction},
+                {"pressure", DrawPressureMap, ScalarField::SquaredSpeed}};
+    int borderline = 0;
+    for (const Flow& flow : flows) {
+        for (const Map& map : maps) {
+            SCOPED_TRACE(std::string(flow.name) + " " + map.name);
+            MapFixture f;
+            f.model = flow.model;
+            f.Fit();
+            ASSERT_EQ(f.Run(map.routine), PictureResult::Completed);
+            const ScaleRange expected = ScalarRange(f.model, map.field);
+            EXPECT_NEAR(f.scale.range.low, expected.low, 1e-12 * (1.0 + std::fabs(expected.low)));
+            EXPECT_NEAR(f.scale.range.high, expected.high, 1e-12 * (1.0 + std::fabs(expected.high)));
+            const double min = f.scale.range.low;
+            const double range = f.scale.range.high - min;
+            ASSERT_GT(range, 0.0);
+
+            const ColourMapGrid g = ColourMapGridFor(f.model, 640, 480);
+            std::vector<double> xs;
+            std::vector<double> ys;
+            SampleAxis(f.model.bounds.xmin, g.dx, f.model.bounds.xmax, xs);
+            SampleAxis(f.model.bounds.ymin, g.dy, f.model.bounds.ymax, ys);
+            const auto cells = f.Cells();
+            ASSERT_EQ(cells.size(), xs.size() * ys.size());
+            for (std::size_t c = 0; c < xs.size(); ++c) {
+                for (std::size_t r = 0; r < ys.size(); ++r) {
+                    const double value = ScalarFieldAt(f.model, map.field, xs[c], ys[r]);
+                    const long double offset = map.field == ScalarField::SquaredSpeed
+                                                   ? static_cast<long double>(value) - min
+                                                   : value;
+                    const long double q = offset * 255.0L / range;
+                    const int painted = static_cast<int>(cells[c * ys.size() + r].brush.color);
+                    if (painted == PaletteIndexFromQuotient(q)) continue;
+                    // Only a quotient a hair from a whole number may fall either way.
+                    if (std::fabs(q - std::round(q)) <= 1e-9L * (1.0L + std::fabs(q))) {
+                        ++borderline;
+                        continue;
+                    }
+                    ADD_FAILURE() << "cell (" << xs[c] << ", " << ys[r] << "): entry " << painted
+                                  << ", the scalar value " << value << " gives "
+                                  << PaletteIndexFromQuotient(q);
+                    return;
+                }
+            }
+        }
+    }
+    RecordProperty("borderline_cells", borderline);
 }

@@ -9,6 +9,7 @@
 #include "visual/field_grid.h"
 
 using namespace velkora;
+using velkora::test::NearUlps;
 using velkora::test::UlpDistance;
 
 namespace {
@@ -49,7 +50,21 @@ double TermSize(std::int16_t kind, ScalarField field, double k, double r) {
 // and on the axis give exactly the scalar values, elsewhere the vector maths stays within a few ulps.
 TEST(FieldBatch, EachKernelAgreesWithTheScalarKernel) {
     const std::vector<double> ys = ColumnYs();
-    const double xs[] = {0.0, -0.0, 1e-6, 0.03, 0.05, -0.2, 0.7, -3.1, 12.0};
+    // 0.5 and 1 lie on the dipoles' cut-off circles (R0 = 1); the others on either side of them.
+    const double xs[] = {0.0,
+                         -0.0,
+                         1e-6,
+                         0.03,
+                         0.05,
+                         -0.2,
+                         0.7,
+                         -3.1,
+                         12.0,
+                         0.5,
+                         std::nextafter(0.5, 1.0),
+                         -1.0,
+                         std::nextafter(1.0, 0.0),
+                         std::nextafter(1.0, 2.0)};
     std::uint64_t worst = 0;
     for (std::int16_t kind : {Source, Vortex, Dipole}) {
         for (double intensity : {1.0, -2.5}) {
@@ -75,6 +90,76 @@ TEST(FieldBatch, EachKernelAgreesWithTheScalarKernel) {
         }
     }
     RecordProperty("worst_ulps", static_cast<int>(worst));
+}
+
+// The dipoles' cut-offs (r <= R0 for the potential, r <= R0 / 2 for the stream function) are tested on r^2
+// in the vector loops: points a few ulps either side of each circle, along several rays and for radii
+// that are not powers of two, must fall on the same side as in the scalar kernels.
+TEST(FieldBatch, DipoleCutOffsFallExactlyWhereTheScalarKernelsPutThem) {
+    int cutOff = 0;
+    int kept = 0;
+    for (double rc : {0.1, 0.037, 1.0 / 3.0, 7.3, 1e-3}) {
+        FlowModel m;
+        m.coreRadius = rc;
+        (void)AppendSingularity(m.table, Dipole, 0.0, 0.0, 1.5);
+        for (ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction}) {
+            const double edge = field == ScalarField::Potential ? m.cutoffRadius() : m.cutoffRadius() / 2.0;
+            // Along rays off the axes, and along the axis on which the field does not vanish.
+            std::vector<std::pair<double, double>> directions;
+            for (double angle : {0.3, 0.7853981633974483, 1.2, 2.9, -2.2})
+                directions.emplace_back(std::cos(angle), std::sin(angle));
+            directions.emplace_back(field == ScalarField::Potential ? std::pair{1.0, 0.0}
+                                                                    : std::pair{0.0, 1.0});
+            for (const auto& [c, s] : directions) {
+                for (int k = -6; k <= 6; ++k) {
+                    double r = edge;
+                    for (int step = 0; step < std::abs(k); ++step)
+                        r = std::nextafter(r, k < 0 ? 0.0 : 1e300);
+                    const double x = r * c;
+                    const double y = r * s;
+                    const double ys[] = {y};
+                    double out[1];
+                    ColumnScratch scratch;
+                    EvaluateColumnBatched(m, field, x, ys, out, scratch);
+                    const double expected = ScalarFieldAt(m, field, x, y);
+                    ASSERT_EQ(out[0] == 0.0, expected == 0.0)
+                        << "rc " << rc << " field " << static_cast<int>(field) << " at (" << x << ", " << y
+                        << "): " << out[0] << " vs " << expected;
+                    ASSERT_TRUE(NearUlps(out[0], expected, 8) ||
+                                std::fabs(out[0] - expected) <= 1e-15 * 1.5 / r)
+                        << x << ", " << y;
+                    (expected == 0.0 ? cutOff : kept) += 1;
+                }
+            }
+        }
+    }
+    // Both sides of the circles were reached.
+    EXPECT_GT(cutOff, 50);
+    EXPECT_GT(kept, 50);
+}
+
+// A dipole whose offset overflows r^2, or is itself infinite, adds 0 in the scalar kernels (a finite
+// cosine or sine over an infinite r); the angle-free forms must not turn that into infinity over infinity.
+TEST(FieldBatch, FarDipoleAddsWhatTheScalarKernelsAdd) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double ys[] = {0.0, 2.5, -1e200, 1e300};
+    for (const auto& [sx, sy] : {std::pair{inf, 0.0}, std::pair{-inf, 3.0}, std::pair{0.5, inf},
+                                 std::pair{1e300, -1e300}, std::pair{-1e200, 0.0}}) {
+        FlowModel m;
+        m.uniform = {1.0, 0.4};
+        (void)AppendSingularity(m.table, Dipole, sx, sy, 2.0);
+        for (ScalarField field : Fields) {
+            ColumnScratch scratch;
+            double out[4];
+            for (double x : {0.0, -7.0, 1e250}) {
+                EvaluateColumnBatched(m, field, x, ys, out, scratch);
+                for (std::size_t r = 0; r < 4; ++r)
+                    EXPECT_TRUE(NearUlps(out[r], ScalarFieldAt(m, field, x, ys[r]), 8))
+                        << "dipole at (" << sx << ", " << sy << "), field " << static_cast<int>(field)
+                        << " at (" << x << ", " << ys[r] << ")";
+            }
+        }
+    }
 }
 
 // A whole flow: the sums run in table order as in the scalar routines, so the only differences are the

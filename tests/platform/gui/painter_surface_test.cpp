@@ -5,10 +5,17 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
+#include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/recording_surface.h"
+#include "view/view_transform.h"
+#include "visual/colour_maps.h"
+#include "visual/stream_bands.h"
 
 using namespace velkora;
 
@@ -62,6 +69,79 @@ void DrawScene(Surface& s) {
     s.clearClip();
 }
 
+/// A background whose every pixel word differs from its neighbours', alpha included: on a premultiplied
+/// image the alpha runs from 0 to 255 with colours no larger than it, so the raster operations meet every
+/// kind of pixel.
+QImage Background(int w, int h, QImage::Format format) {
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 a =
+                format == QImage::Format_RGB32 ? 255u : static_cast<quint32>((x * 37 + y * 11) % 256);
+            const quint32 r = (x * 7 + y * 3) % (a + 1);
+            const quint32 g = (x * 13 + y * 29) % (a + 1);
+            const quint32 b = (x * 5 + y * 17) % (a + 1);
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return image;
+}
+
+/// Draws on `image` twice over, once writing scan lines (a surface with a painter of its own) and once
+/// through a painter the caller begins (which keeps painting every span with QPainter), and returns the
+/// first differing pixel's description, or an empty string when every pixel word, alpha included, agrees.
+QString CompareDirectWithPainter(const QImage& start, int horzRes, int vertRes,
+                                 const std::function<void(PainterSurface&)>& draw) {
+    QImage direct = start.copy();
+    QImage painted = start.copy();
+    // Both hold a pixel lock, as in the plot window, so pixel runs and single calls meet it.
+    std::mutex lock;
+    {
+        PainterSurface surface(direct, horzRes, vertRes);
+        if (!surface.writesScanLines()) return "the image surface does not write scan lines";
+        surface.setPixelLock(&lock);
+        draw(surface);
+    }
+    {
+        QPainter painter(&painted);
+        PainterSurface surface(painter, PixelRect{0, 0, painted.width(), painted.height()}, horzRes, vertRes);
+        if (surface.writesScanLines()) return "a caller's painter was bypassed";
+        surface.setPixelLock(&lock);
+        draw(surface);
+    }
+    for (int y = 0; y < start.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(direct.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(painted.constScanLine(y));
+        for (int x = 0; x < start.width(); ++x)
+            if (a[x] != b[x])
+                return QString("pixel %1,%2: %3 written, %4 painted")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a[x], 8, 16, QChar('0'))
+                    .arg(b[x], 8, 16, QChar('0'));
+    }
+    if (direct == start) return "nothing was drawn";
+    return {};
+}
+
+/// A flow with every kind of singularity, in the start view of a plot window of w x h pixels.
+struct PictureScene {
+    FlowModel model;
+    ViewTransform view;
+    ColorPalette palette = MakeSystemPalette();
+    NeverEscape escape;
+    PictureScene(int w, int h) {
+        model.uniform = {1.0, 0.2};
+        (void)AppendSingularity(model.table, Source, -4.0, 1.0, 3.0);
+        (void)AppendSingularity(model.table, Source, 5.0, -2.0, -2.0);
+        (void)AppendSingularity(model.table, Vortex, 1.0, 4.0, 4.0);
+        (void)AppendSingularity(model.table, Dipole, -8.0, -5.0, 6.0);
+        const ViewBounds b = model.bounds;
+        FitView(view, model.bounds, w, h, b.xmin, b.ymin, b.xmax, b.ymax);
+    }
+};
+
 } // namespace
 
 class PainterSurfaceTest : public QObject {
@@ -96,6 +176,234 @@ class PainterSurfaceTest : public QObject {
                 }
         QCOMPARE(differing, 0);
         QVERIFY(expected.paintedCount() > 200);
+    }
+
+    // Every span operation, with and without a clip, in blocks that cross the image's edges, on both image
+    // formats: the scan-line writes leave exactly the pixel words that the painter leaves.
+    void scanLineWritesLeaveThePainterPixels_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<bool>("clip");
+        const std::pair<const char*, QImage::Format> formats[] = {
+            {"RGB32", QImage::Format_RGB32}, {"ARGB32_Premultiplied", QImage::Format_ARGB32_Premultiplied}};
+        const std::pair<const char*, SpanOp> ops[] = {
+            {"copy", SpanOp::Copy}, {"not-xor", SpanOp::NotXor}, {"invert", SpanOp::Invert}};
+        for (const auto& [formatName, format] : formats)
+            for (const auto& [opName, op] : ops)
+                for (bool clip : {false, true})
+                    QTest::newRow(
+                        qPrintable(QString("%1 %2 %3").arg(formatName, opName, clip ? "clipped" : "whole")))
+                        << static_cast<int>(format) << static_cast<int>(op) << clip;
+    }
+
+    void scanLineWritesLeaveThePainterPixels() {
+        QFETCH(int, format);
+        QFETCH(int, op);
+        QFETCH(bool, clip);
+        const auto draw = [&](PainterSurface& s) {
+            if (clip) s.setClipRect({9, 7, 50, 41});
+            const SpanOp spanOp = static_cast<SpanOp>(op);
+            const ScopedRasterOp rop(s, spanOp == SpanOp::NotXor ? RasterOp::NotXorPen : RasterOp::CopyPen);
+            if (spanOp == SpanOp::Invert) {
+                // The focus outline inverts; boxes over an edge, a corner and the whole image.
+                for (const PixelRect& r : {PixelRect{-5, 3, 20, 30}, PixelRect{40, 30, 80, 60},
+                                           PixelRect{0, 0, W, H}, PixelRect{12, 10, 13, 30}})
+                    s.drawFocusRect(r);
+                return;
+            }
+            const ScopedPen pen(s, Pen::Null());
+            // Cells as the colour maps draw them, over every edge and corner, and a line and an ellipse
+            // for single spans; colours with every channel different.
+            const ColorRef colours[] = {0x123456, 0xFFFFFF, 0x000000, 0xA0B0C0, 0x0F0F0F};
+            int k = 0;
+            for (int y = -3; y < H + 3; y += 5)
+                for (int x = -4; x < W + 4; x += 7) {
+                    const ScopedBrush brush(s, Brush::Solid(colours[k++ % 5]));
+                    s.rectangle({x, y, x + 6, y + 6});
+                    if (k % 4 == 0) s.rectangle({x, y, x + 20, y + 9});
+                }
+            const ScopedPen line(s, Pen::Solid(0x3377AA, 1));
+            s.moveTo(-10, -4);
+            s.lineTo(W + 5, H - 7);
+            const ScopedPen thick(s, Pen::Solid(0xCC2211, 3));
+            s.moveTo(3, H + 2);
+            s.lineTo(W - 2, 1);
+            s.selectBrush(Brush::Solid(0x55AA33));
+            s.ellipse({20, -8, 70, 30});
+            s.setPixel(W - 1, H - 1, 0x010203);
+            s.setPixel(W, 0, 0x010203); // outside: nothing
+        };
+        const QString diff =
+            CompareDirectWithPainter(Background(W, H, static_cast<QImage::Format>(format)), W, H, draw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // Text goes through the painter between scan-line writes: neither kind of write may lose the other's
+    // pixels, as the painter keeps none of its own between calls on an image.
+    void textAndScanLineWritesMix() {
+        const auto draw = [](PainterSurface& s) {
+            s.fillRect({0, 0, 200, 60}, 0xFFFFFF);
+            s.selectFont(Font{"Arial", 20, 700, 0});
+            s.setBackgroundMode(BackgroundMode::Opaque);
+            s.setBackgroundColor(0x00FFFF);
+            s.textOut(10, 10, "Velkora");
+            s.fillRect({30, 0, 60, 60}, 0x4080C0);
+            s.setRasterOp(RasterOp::NotXorPen);
+            s.selectPen(Pen::Solid(0x00FF00));
+            s.moveTo(0, 20);
+            s.lineTo(200, 25);
+            s.setRasterOp(RasterOp::CopyPen);
+            s.setBackgroundMode(BackgroundMode::Transparent);
+            s.selectFont(Font{"Arial", 16, 400, 900});
+            s.textOut(120, 55, "PSI");
+            s.drawFocusRect({5, 5, 190, 55});
+        };
+        const QString diff =
+            CompareDirectWithPainter(Background(200, 60, QImage::Format_RGB32), 200, 60, draw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // Whole pictures: the three colour maps and the stream bands, on a device larger than the image, so
+    // that cells run over the image's right and bottom edges.
+    void picturesAreThePainterPixels_data() {
+        QTest::addColumn<int>("picture");
+        QTest::newRow("phi") << 0;
+        QTest::newRow("psi") << 1;
+        QTest::newRow("pressure") << 2;
+        QTest::newRow("stream bands") << 3;
+    }
+
+    void picturesAreThePainterPixels() {
+        QFETCH(int, picture);
+        constexpr int Width = 301;
+        constexpr int Height = 203;
+        PictureScene scene(Width, Height);
+        const auto draw = [&](PainterSurface& s) {
+            PictureContext ctx{scene.model, scene.view, s, scene.escape};
+            const ScopedPen pen(s, Pen::Null());
+            ScaleRangeStore scale;
+            PictureResult result = PictureResult::Completed;
+            switch (picture) {
+            case 0:
+                result = DrawPhiMap(ctx, scene.palette, scale);
+                break;
+            case 1:
+                result = DrawPsiMap(ctx, scene.palette, scale);
+                break;
+            case 2:
+                result = DrawPressureMap(ctx, scene.palette, scale);
+                break;
+            default:
+                result = DrawStreamBands(ctx, scene.palette);
+                break;
+            }
+            QCOMPARE(result, PictureResult::Completed);
+        };
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage start(Width, Height, format);
+            start.fill(Qt::white);
+            const QString diff = CompareDirectWithPainter(start, 640, 480, draw);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        }
+    }
+
+    // Only an image of the two 32-bit formats, painted without scaling through the surface's own painter,
+    // is written directly; every other device keeps its painter.
+    void scanLinesAreWrittenOnlyWhereThePainterWouldWriteTheSameWords() {
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage image(W, H, format);
+            const PainterSurface s(image, W, H);
+            QVERIFY(s.writesScanLines());
+        }
+        for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGB16}) {
+            QImage image(W, H, format);
+            image.fill(Qt::white);
+            {
+                PainterSurface s(image, W, H);
+                QVERIFY(!s.writesScanLines());
+                s.fillRect({2, 2, 10, 10}, 0x0000FF);
+            }
+            QCOMPARE(image.pixelColor(5, 5), QColor(255, 0, 0));
+        }
+        QImage scaled(2 * W, 2 * H, QImage::Format_RGB32);
+        scaled.setDevicePixelRatio(2.0);
+        scaled.fill(Qt::white);
+        {
+            PainterSurface s(scaled, W, H);
+            QVERIFY(!s.writesScanLines());
+            s.fillRect({2, 2, 3, 3}, 0x0000FF); // one logical pixel: four image pixels
+        }
+        QCOMPARE(scaled.pixelColor(5, 5), QColor(255, 0, 0));
+        QCOMPARE(scaled.pixelColor(4, 4), QColor(255, 0, 0));
+        QCOMPARE(scaled.pixelColor(6, 6), QColor(255, 255, 255));
+        QPixmap pixmap(W, H);
+        QVERIFY(!PainterSurface(pixmap, W, H).writesScanLines());
+    }
+
+    // The plot window shows the image from another thread under the pixel lock: scan-line writes wait
+    // for it as the painter's calls do.
+    void scanLineWritesHoldThePixelLock() {
+        QImage image(W, H, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::mutex lock;
+        PainterSurface s(image, W, H);
+        QVERIFY(s.writesScanLines());
+        s.setPixelLock(&lock);
+        std::atomic<bool> drawn{false};
+        std::unique_lock held(lock);
+        std::thread drawer([&] {
+            s.fillRect({0, 0, 8, 8}, 0x000000);
+            drawn = true;
+        });
+        // While the lock is held here the write cannot have happened, however long the drawer has run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        QVERIFY(!drawn);
+        QCOMPARE(image.pixelColor(3, 3), QColor(Qt::white));
+        held.unlock();
+        drawer.join();
+        QVERIFY(drawn);
+        QCOMPARE(image.pixelColor(3, 3), QColor(Qt::black));
+    }
+
+    // A pixel run (a colour map's column of cells) takes the lock once: from its beginning to its end
+    // another thread cannot take it, the calls inside do not take it again, and a run left open ends
+    // with the surface.
+    void pixelRunHoldsTheLockFromItsBeginningToItsEnd() {
+        QImage image(W, H, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::mutex lock;
+        const auto heldElsewhere = [&] {
+            bool taken = false;
+            std::thread other([&] {
+                taken = lock.try_lock();
+                if (taken) lock.unlock();
+            });
+            other.join();
+            return !taken;
+        };
+        {
+            PainterSurface s(image, W, H);
+            s.setPixelLock(&lock);
+            QVERIFY(!heldElsewhere());
+            {
+                const ScopedPixelRun run(s);
+                QVERIFY(heldElsewhere());
+                s.fillRect({0, 0, 4, 4}, 0x0000FF);
+                const ScopedPen pen(s, Pen::Solid(0x00FF00));
+                s.moveTo(0, 10);
+                s.lineTo(20, 10);
+                s.textOut(5, 20, "PSI");
+                QVERIFY(heldElsewhere());
+            }
+            QVERIFY(!heldElsewhere());
+            s.fillRect({4, 0, 8, 4}, 0x000000); // single calls take the lock again
+            s.beginPixelRun();
+            QVERIFY(heldElsewhere());
+        }
+        QVERIFY(!heldElsewhere());
+        QCOMPARE(image.pixelColor(1, 1), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(5, 10), QColor(0, 255, 0));
+        QCOMPARE(image.pixelColor(5, 1), QColor(0, 0, 0));
     }
 
     void focusOutlineTwiceRestoresThePixels() {
