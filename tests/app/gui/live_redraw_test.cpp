@@ -31,8 +31,8 @@ void WaitForFrames(Shell& s) {
     QVERIFY(s.finishPicture());
 }
 
-/// Picks a Flow-Lines picture, draws it with Go, and drags the vortex along `path` with the move tool, dropping
-/// it a little beyond the last point, so that no frame shows the final state.
+/// Picks a Flow-Lines picture, draws it with Go, and drags the vortex along `path` with the move tool,
+/// dropping it a little beyond the last point, so that no frame shows the final state.
 void DragTheVortex(Shell& s, int kind, const std::vector<QPoint>& path, bool waitEachFrame) {
     s.window->command(cmd::FlowLinesFirst + kind - 1);
     s.window->command(cmd::Go);
@@ -202,7 +202,10 @@ void LiveRedrawTest::editsRedrawAtOnce() {
         auto expectGo = [&](const char* what) {
             QVERIFY(s.finishPicture());
             if (c.live) ++goes;
-            QVERIFY2(s.plot()->goCount() == goes, (std::string(what) + " " + std::to_string(s.plot()->goCount()) + " vs " + std::to_string(goes)).c_str());
+            QVERIFY2(s.plot()->goCount() == goes,
+                     (std::string(what) + " " + std::to_string(s.plot()->goCount()) + " vs " +
+                      std::to_string(goes))
+                         .c_str());
         };
         // Insert by a right click.
         QTest::mouseClick(s.plot(), Qt::RightButton, Qt::NoModifier, s.pixelOf(6.0, 5.0) + QPoint(1, 1));
