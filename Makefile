@@ -19,10 +19,11 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# The threaded pictures (field and band pipelines), the plot window's worker and Escape under ThreadSanitizer.
+# The threaded pictures (field, band and trajectory pipelines), the plot window's worker, the live frames and
+# Escape under ThreadSanitizer.
 test-tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan --target visual_tests platform_tests plot_window_test shell_pictures_test
+	cmake --build --preset tsan --target visual_tests platform_tests plot_window_test shell_pictures_test live_redraw_test
 	ctest --preset tsan
 
 # The tracked sources must be formatted as .clang-format says.
