@@ -234,17 +234,7 @@ void PainterSurface::polyline(std::span<const PixelPoint> points) {
         SpanSurface::polyline(points);
         return;
     }
-    QPolygonF path;
-    path.reserve(static_cast<qsizetype>(points.size()));
-    for (const PixelPoint& p : points)
-        path << Centre(p);
-    const PixelGuard guard(callLock());
-    // The mode is set outside the saved state, so that what this surface believes stays true.
-    useMode(QPainter::CompositionMode_SourceOver);
-    painter_->save();
-    preparePath(false);
-    painter_->drawPolyline(path);
-    painter_->restore();
+    drawVectorPath(points, false);
 }
 
 void PainterSurface::polygon(std::span<const PixelPoint> points) {
@@ -252,6 +242,10 @@ void PainterSurface::polygon(std::span<const PixelPoint> points) {
         SpanSurface::polygon(points);
         return;
     }
+    drawVectorPath(points, true);
+}
+
+void PainterSurface::drawVectorPath(std::span<const PixelPoint> points, bool filled) {
     QPolygonF path;
     path.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
@@ -260,8 +254,11 @@ void PainterSurface::polygon(std::span<const PixelPoint> points) {
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
-    preparePath(true);
-    painter_->drawPolygon(path, Qt::OddEvenFill);
+    preparePath(filled);
+    if (filled)
+        painter_->drawPolygon(path, Qt::OddEvenFill);
+    else
+        painter_->drawPolyline(path);
     painter_->restore();
 }
 

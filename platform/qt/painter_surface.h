@@ -64,6 +64,8 @@ class PainterSurface final : public SpanSurface {
     void useMode(QPainter::CompositionMode mode);
     [[nodiscard]] bool drawsVectors() const;
     void preparePath(bool fill);
+    /// A polyline, or with `filled` a polygon filled by the even-odd rule, as one vector path.
+    void drawVectorPath(std::span<const PixelPoint> points, bool filled);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
     void writeBlock(const PixelRect& box, ColorRef color, SpanOp op);
     /// The lock a single drawing call must take: none while a run holds it.
