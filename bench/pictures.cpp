@@ -41,7 +41,8 @@ long TotalSteps(const TraceLog& log) {
     return steps;
 }
 
-void BM_TrajectoryPicture(benchmark::State& state) {
+/// Draws the trajectory picture with `draw` on a fresh image each iteration, logging every trajectory.
+template <typename Draw> void RunTrajectoryPicture(benchmark::State& state, Draw draw) {
     Scene scene(static_cast<int>(state.range(0)));
     NeverEscape escape;
     TraceLog log;
@@ -51,37 +52,33 @@ void BM_TrajectoryPicture(benchmark::State& state) {
         PictureContext ctx{scene.model, scene.view, surface, escape};
         ScopedPen nullPen(surface, Pen::Null());
         log.trajectories.clear();
-        (void)DrawTrajectoryPicture(ctx, &log);
+        draw(ctx, log);
     }
     state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
     state.counters["steps"] = static_cast<double>(TotalSteps(log));
 }
 
+void BM_TrajectoryPicture(benchmark::State& state) {
+    RunTrajectoryPicture(state,
+                         [](PictureContext& ctx, TraceLog& log) { (void)DrawTrajectoryPicture(ctx, &log); });
+}
+
 /// The same picture traced and drawn one trajectory after the other on one thread, as the generators
 /// draw it when called one by one: what tracing ahead on the second thread saves.
 void BM_TrajectoryPictureOneThread(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)));
-    NeverEscape escape;
-    TraceLog log;
-    for (auto _ : state) {
-        scene.image.fill(Qt::white);
-        PainterSurface surface(scene.image, DeviceWidth, DeviceHeight);
-        PictureContext ctx{scene.model, scene.view, surface, escape};
-        ScopedPen nullPen(surface, Pen::Null());
-        log.trajectories.clear();
+    RunTrajectoryPicture(state, [](PictureContext& ctx, TraceLog& log) {
+        const FlowModel& m = ctx.model;
         {
-            ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.flowLines, 1));
-            const DrawOptions& o = scene.model.drawOptions;
+            ScopedPen pen(ctx.surface, Pen::Solid(m.drawColors.flowLines, 1));
+            const DrawOptions& o = m.drawOptions;
             if (o.leftToRight) SweepVerticalEdge(ctx, false, false, &log);
             if (o.topToBottom) SweepHorizontalEdge(ctx, false, false, &log);
             if (o.rightToLeft) SweepVerticalEdge(ctx, true, true, &log);
             if (o.bottomToTop) SweepHorizontalEdge(ctx, true, true, &log);
         }
-        ScopedPen pen(surface, Pen::Solid(scene.model.drawColors.aroundSingularity, 1));
+        ScopedPen pen(ctx.surface, Pen::Solid(m.drawColors.aroundSingularity, 1));
         TraceAroundSingularities(ctx, &log);
-    }
-    state.counters["trajectories"] = static_cast<double>(log.trajectories.size());
-    state.counters["steps"] = static_cast<double>(TotalSteps(log));
+    });
 }
 
 /// The kernels alone: one velocity sum per step of the picture, at points along a line through the view.
