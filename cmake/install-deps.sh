@@ -8,6 +8,7 @@ packages=(
   xvfb xauth x11-apps imagemagick openbox fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
   dpkg-dev file poppler-utils
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

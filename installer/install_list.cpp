@@ -4,7 +4,7 @@
 
 namespace velkora {
 
-std::vector<InstallListEntry> ParseInstallList(std::string_view text) {
+std::vector<InstallListEntry> ParseInstallList(std::string_view text, std::string* unpaired) {
     std::vector<std::string> tokens;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -18,6 +18,7 @@ std::vector<InstallListEntry> ParseInstallList(std::string_view text) {
     std::vector<InstallListEntry> entries;
     for (std::size_t t = 0; t + 1 < tokens.size(); t += 2)
         entries.push_back({tokens[t], tokens[t + 1]});
+    if (unpaired) *unpaired = tokens.size() % 2 == 1 ? tokens.back() : std::string();
     return entries;
 }
 

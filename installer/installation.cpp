@@ -1,28 +1,22 @@
 #include "installer/installation.h"
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <span>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
+#include "installer/install_files.h"
 #include "installer/install_list.h"
 #include "installer/install_texts.h"
 #include "platform/data_dir.h"
+#include "platform/safe_save.h"
 
 namespace velkora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File Open(const std::string& path, const char* mode) {
-    return File(std::fopen(path.c_str(), mode));
-}
 
 std::string Format(std::string_view format, const std::string& a, const std::string& b = {}) {
     std::string out;
@@ -48,14 +42,28 @@ std::string HomeDir(const EnvironmentLookup& env) {
     return home != nullptr ? home : ".";
 }
 
-/// Writes a whole text file; false when it cannot be created or written.
+/// Writes a whole text file so that a failure leaves the old one whole; false when it cannot be written.
 bool WriteText(const fs::path& path, const std::string& text) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    return WriteFileSafely(path.string(),
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+/// A desktop entry's string value: the backslash escaped (the destination holds no control character, and
+/// a full path starts with no blank).
+std::string StringValue(const std::string& text) {
+    std::string value;
+    for (char c : text) {
+        if (c == '\\') value += '\\';
+        value += c;
+    }
+    return value;
+}
+
+/// Whether two times of the file system are in that order.
+bool Earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 /// One argument of a desktop entry's Exec line: quoted when it holds anything the launcher would split
@@ -72,13 +80,7 @@ std::string ExecArgument(const std::string& arg) {
         quoted += c;
     }
     quoted += '"';
-    // A desktop entry's string values escape the backslash once more.
-    std::string value;
-    for (char c : quoted) {
-        if (c == '\\') value += '\\';
-        value += c;
-    }
-    return value;
+    return StringValue(quoted);
 }
 
 } // namespace
@@ -142,22 +144,43 @@ std::string InstallSettingsText(const std::string& d) {
            d + "/HELP\n";
 }
 
+std::optional<std::string_view> TypedDestinationProblem(std::string_view typed) {
+    if (HasControlCharacter(typed)) return install::DestinationControl;
+    const std::string d = WithoutSurroundingBlanks(typed);
+    if (d.empty()) return install::DestinationNotFull;
+    if (d.front() == '/' || d == "~" || d.rfind("~/", 0) == 0) return std::nullopt;
+    return install::DestinationNotFull;
+}
+
+std::string WithoutSurroundingBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+}
+
 std::string DesktopEntryText(const std::string& d) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=Velkora\n"
+           "Name=Velkora (personal copy)\n"
            "Comment=Interactive two-dimensional potential-flow simulator\n"
            "Exec=" +
            ExecArgument(d + "/velkora") +
            " %f\n"
            "Icon=" +
-           d +
-           "/velkora.svg\n"
+           StringValue(d + "/velkora.svg") +
+           "\n"
            "Path=" +
-           d +
+           StringValue(d) +
            "\n"
            "Terminal=false\n"
-           "Categories=Education;Science;Physics;\n";
+           "Categories=Education;Physics;\n"
+           "MimeType=application/x-velkora-workfile;\n";
 }
 
 int FileCopier::Fail(std::string_view format, const std::string& path, std::string_view caption) {
@@ -168,24 +191,53 @@ int FileCopier::Fail(std::string_view format, const std::string& path, std::stri
 }
 
 int FileCopier::CopyFiles() {
-    std::ifstream list(dirs_.source + "/" + std::string(install::ListFileName), std::ios::binary);
-    if (!list) return Fail(install::ListMissing, {}, install::ListCaption);
-    const std::string text{std::istreambuf_iterator<char>(list), {}};
-    const std::vector<InstallListEntry> entries = ParseInstallList(text);
+    // The list of the current folder comes first; the distribution's own is the usual one.
+    std::string listPath = dirs_.source + "/" + std::string(install::ListFileName);
+    if (struct stat here{}; ::stat(std::string(install::ListFileName).c_str(), &here) == 0) {
+        std::error_code ec;
+        listPath = fs::absolute(std::string(install::ListFileName), ec).string();
+    }
+    const RegularFile list(listPath);
+    if (list.status() == RegularFile::Status::Missing)
+        return Fail(install::ListMissing, {}, install::ListCaption);
+    if (list.status() == RegularFile::Status::NotRegular)
+        return Fail(install::NotRegular, listPath, install::ListCaption);
+    std::string text;
+    if (!ReadAtMost(list, MaxListBytes, text))
+        return Fail(install::ListTooLarge, listPath, install::ListCaption);
+    std::string unpaired;
+    const std::vector<InstallListEntry> entries = ParseInstallList(text, &unpaired);
+    if (!unpaired.empty()) return Fail(install::ListUnpaired, unpaired, install::ListCaption);
 
-    // The sizing pass: every source must open, and no target may leave its folder, before anything is
-    // copied.
+    // The sizing pass: every name stays in its folder, every source opens as a regular file, and no
+    // target is a special file, its own source or a way out of its folder, before anything is copied.
     for (const InstallListEntry& e : entries) {
+        if (!StaysInsideTargetFolder(e.source))
+            return Fail(install::SourceOutside, e.source, install::ListCaption);
         if (!StaysInsideTargetFolder(e.target))
             return Fail(install::TargetOutside, e.target, install::ListCaption);
-        const File source = Open(dirs_.source + "/" + e.source, "rb");
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(dirs_.source + "/" + e.source, ec);
-        if (!source || ec) {
+        const std::string sourcePath = dirs_.source + "/" + e.source;
+        const RegularFile source(sourcePath);
+        if (source.status() == RegularFile::Status::NotRegular)
+            return Fail(install::NotRegular, sourcePath, install::CopyCaption);
+        if (source.status() != RegularFile::Status::Open) {
+            if (missing_ == MissingSource::Named)
+                return Fail(install::CannotLocate, sourcePath, install::CopyCaption);
             incomplete_ = true;
             return 0;
         }
-        total_ += size;
+        total_ += static_cast<std::uint64_t>(source.info().st_size);
+        const std::string& folder = GoesToSystemDirectory(e.target) ? dirs_.systemDir : dirs_.destination;
+        switch (LookAtTarget(folder, e.target, source.info())) {
+        case TargetPlace::Free:
+            break;
+        case TargetPlace::Outside:
+            return Fail(install::TargetOutside, e.target, install::ListCaption);
+        case TargetPlace::SameAsSource:
+            return Fail(install::SameFile, folder + "/" + e.target, install::CopyCaption);
+        case TargetPlace::NotRegular:
+            return Fail(install::NotRegular, folder + "/" + e.target, install::CopyCaption);
+        }
     }
 
     for (const InstallListEntry& e : entries) {
@@ -201,51 +253,51 @@ int FileCopier::CopyFiles() {
 }
 
 FileCopier::Newer FileCopier::NewerCheck(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    if (!Open(source, "rb")) return Newer::Copy;
-    const std::uintmax_t size = fs::file_size(source, ec);
-    const fs::file_time_type sourceTime = fs::last_write_time(source, ec);
-    if (ec || !Open(target, "rb")) return Newer::Copy;
-    const fs::file_time_type targetTime = fs::last_write_time(target, ec);
-    if (ec || !(sourceTime < targetTime)) return Newer::Copy;
+    // Only the files' status is read: opening a target that is a FIFO would wait for a writer.
+    struct stat from {};
+    if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return Newer::Copy;
+    struct stat to {};
+    if (::lstat(target.c_str(), &to) != 0 || !S_ISREG(to.st_mode)) return Newer::Copy;
+    if (!Earlier(from.st_mtim, to.st_mtim)) return Newer::Copy;
     const MessageResult answer =
         messages_.Show(MessageOwner::FocusWindow, Format(install::NewerQuestion, target, source),
                        install::NewerCaption, MessageIcon::Information, MessageButtons::YesNo);
     if (answer == MessageResult::Yes) return Newer::Copy;
-    ShowInstallProgress(size);
+    ShowInstallProgress(static_cast<std::uint64_t>(from.st_size));
     return Newer::Skip;
 }
 
 int FileCopier::CopyOneFile(const std::string& source, const std::string& target) {
     if (NewerCheck(source, target) == Newer::Skip) return 1;
-    File in = Open(source, "rb");
-    if (!in) return Fail(install::CannotLocate, source, install::CopyCaption);
-    File out = Open(target, "wb");
-    if (!out) return Fail(install::CannotCreate, target, install::CopyCaption);
-
-    char block[4096];
-    bool failed = false;
-    for (;;) {
-        const std::size_t n = std::fread(block, 1, sizeof block, in.get());
-        if (std::ferror(in.get()) || std::fwrite(block, 1, n, out.get()) != n) {
-            failed = true;
-            break;
-        }
-        ShowInstallProgress(n);
-        if (std::feof(in.get())) break;
+    const RegularFile in(source);
+    if (in.status() == RegularFile::Status::NotRegular)
+        return Fail(install::NotRegular, source, install::CopyCaption);
+    if (in.status() != RegularFile::Status::Open)
+        return Fail(install::CannotLocate, source, install::CopyCaption);
+    // Looked at again just before the copy: the sizing pass may be a while ago.
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    switch (LookAtTarget(folder, name, in.info())) {
+    case TargetPlace::Free:
+    case TargetPlace::Outside: // the folder is the target's own here; where it lies was checked before
+        break;
+    case TargetPlace::SameAsSource:
+        return Fail(install::SameFile, target, install::CopyCaption);
+    case TargetPlace::NotRegular:
+        return Fail(install::NotRegular, target, install::CopyCaption);
     }
-    // Closing flushes the last block, which can fail as well as any write.
-    if (std::fclose(out.release()) != 0) failed = true;
-    if (failed) {
-        std::error_code ec;
-        fs::remove(target, ec); // a half-copied file would pass for a good one
-        return Fail(install::CannotWrite, target, install::CopyCaption);
+    // Only the read, write and execute bits: the program stays a program, and never becomes set-id.
+    switch (CopyThroughTemporaryFile(in, target, InstalledMode(in.info().st_mode),
+                                     [this](std::uint64_t n) { ShowInstallProgress(n); })) {
+    case CopyEnd::Done:
+        return 1;
+    case CopyEnd::CannotCreate:
+        return Fail(install::CannotCreate, target, install::CopyCaption);
+    case CopyEnd::CannotWrite:
+        break;
     }
-    // The copy keeps the source's permissions, so the program stays a program.
-    std::error_code ec;
-    const fs::perms mode = fs::status(source, ec).permissions();
-    if (!ec) fs::permissions(target, mode & fs::perms::mask, ec);
-    return 1;
+    return Fail(install::CannotWrite, target, install::CopyCaption);
 }
 
 void FileCopier::ShowInstallProgress(std::uint64_t n) {
@@ -253,17 +305,25 @@ void FileCopier::ShowInstallProgress(std::uint64_t n) {
     progress_.ShowInstallProgress(copied_, total_);
 }
 
-InstallOutcome RunInstallation(const InstallDirs& dirs, Messages& messages, InstallProgressView& progress) {
+InstallOutcome RunInstallation(const InstallDirs& dirs, Messages& messages, InstallProgressView& progress,
+                               MissingSource missing) {
+    // A line break in D would add lines of its own to the settings file and the desktop entry.
+    if (HasControlCharacter(dirs.destination)) {
+        (void)messages.Show(MessageOwner::FocusWindow, install::DestinationControl, install::CopyCaption,
+                            MessageIcon::Stop, MessageButtons::Ok);
+        return InstallOutcome::Incomplete;
+    }
     std::error_code ec;
     fs::create_directories(dirs.destination, ec);
     for (const char* sub : {"/PAL", "/XYB", "/HELP"})
         fs::create_directory(dirs.destination + sub, ec);
     (void)WriteText(dirs.settingsFile, InstallSettingsText(dirs.destination));
 
-    FileCopier copier(dirs, messages, progress);
+    FileCopier copier(dirs, messages, progress, missing);
     if (copier.CopyFiles() == 0) return InstallOutcome::Incomplete;
     // The desktop entry stands for the program group; like the group, a failure goes unreported.
-    (void)WriteText(dirs.applicationsDir / "velkora.desktop", DesktopEntryText(dirs.destination));
+    (void)WriteText(dirs.applicationsDir / std::string(PersonalDesktopEntryName),
+                    DesktopEntryText(dirs.destination));
     return copier.incomplete() ? InstallOutcome::Incomplete : InstallOutcome::Complete;
 }
 

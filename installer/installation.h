@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/messages.h"
 #include "platform/settings_file.h"
@@ -33,11 +35,27 @@ struct InstallDirs {
 [[nodiscard]] std::string DefaultInstallSource();
 [[nodiscard]] std::string DefaultInstallDestination(const EnvironmentLookup& env);
 
+/// \brief Why a destination typed in the dialog cannot be installed into, or nothing when it can: a control
+/// character anywhere, or, blanks around it dropped, nothing or no full path (starting with '/', "~" or
+/// "~/").
+[[nodiscard]] std::optional<std::string_view> TypedDestinationProblem(std::string_view typed);
+
+/// \brief Text without the blanks (spaces) around it.
+[[nodiscard]] std::string WithoutSurroundingBlanks(std::string_view text);
+
+/// \brief True when a text holds a control character (below 32, or 127), which would start lines of its own
+/// in the settings file and the desktop entry.
+[[nodiscard]] bool HasControlCharacter(std::string_view text);
+
 /// \brief The settings file the installer writes for an installation into D (D without trailing slash).
 [[nodiscard]] std::string InstallSettingsText(const std::string& destination);
 
-/// \brief The desktop entry velkora.desktop that stands for the program group: Exec and Icon in D,
-/// working directory D.
+/// \brief The file name of the personal copy's desktop entry: an id of its own, so that it neither hides
+/// nor is hidden by the package's velkora.desktop.
+inline constexpr std::string_view PersonalDesktopEntryName = "velkora-personal.desktop";
+
+/// \brief The desktop entry that stands for the program group: "Velkora (personal copy)", Exec and Icon in
+/// D, working directory D, the workfile type; every value quoted and escaped as desktop entries require.
 [[nodiscard]] std::string DesktopEntryText(const std::string& destination);
 
 /// \brief Draws the copying's progress: called after every block with the bytes copied so far.
@@ -53,22 +71,34 @@ class NoProgressView final : public InstallProgressView {
     void ShowInstallProgress(std::uint64_t, std::uint64_t) override {}
 };
 
+/// \brief Whether a source that cannot be opened in the sizing pass gets a message of its own: the window
+/// says only that the installation is incomplete, a script's log names the file.
+enum class MissingSource { Silent, Named };
+
+/// \brief The largest list read; a list of names is far smaller, anything larger is refused unread.
+inline constexpr std::size_t MaxListBytes = 1 << 20;
+
 /// \brief The copy stage: the list, the sizing pass, the copies and their progress. Every failure sets
 /// the incomplete flag that chooses the closing message.
 class FileCopier {
   public:
     enum class Newer { Copy, Skip };
 
-    FileCopier(const InstallDirs& dirs, Messages& messages, InstallProgressView& progress)
-        : dirs_(dirs), messages_(messages), progress_(progress) {}
+    FileCopier(const InstallDirs& dirs, Messages& messages, InstallProgressView& progress,
+               MissingSource missing = MissingSource::Silent)
+        : dirs_(dirs), messages_(messages), progress_(progress), missing_(missing) {}
 
-    /// \brief Reads the list, sizes every source, then copies each pair; 1 when all are copied or kept.
+    /// \brief Reads the list (velkora.lst in the current folder, else in the source folder; only a regular
+    /// file of at most MaxListBytes), then the sizing pass: every name stays inside its folder, every source
+    /// is a regular file, no target leaves its folder through a link, is its own source or is a special
+    /// file; only then copies each pair. 1 when all are copied or kept.
     [[nodiscard]] int CopyFiles();
-    /// \brief Copies one file in 4096-byte blocks after NewerCheck; 1 on success or a kept file, 0 after
-    /// a message. A copy that fails after its target was created removes that partial target.
+    /// \brief Copies one file after NewerCheck through a temporary file beside the target, which replaces
+    /// the target (a link there included) only once it is whole, with the source's read, write and execute
+    /// bits under the umask. 1 on success or a kept file, 0 after a message; the old target then stays.
     [[nodiscard]] int CopyOneFile(const std::string& source, const std::string& target);
-    /// \brief Asks before replacing a target newer than its source; No moves the progress on by the
-    /// source's size.
+    /// \brief Asks before replacing a regular target newer than its source; No moves the progress on by the
+    /// source's size. Neither file is opened.
     [[nodiscard]] Newer NewerCheck(const std::string& source, const std::string& target);
     /// \brief Adds n bytes to the copied count and draws the progress.
     void ShowInstallProgress(std::uint64_t n);
@@ -83,6 +113,7 @@ class FileCopier {
     InstallDirs dirs_;
     Messages& messages_;
     InstallProgressView& progress_;
+    MissingSource missing_;
     std::uint64_t total_ = 0;
     std::uint64_t copied_ = 0;
     bool incomplete_ = false;
@@ -91,11 +122,13 @@ class FileCopier {
 /// \brief How an installation ended.
 enum class InstallOutcome { Complete, Incomplete };
 
-/// \brief The installation after the dialog's Install: makes D, D/PAL, D/XYB and D/HELP (failures
-/// ignored), writes the settings file anew (a failure ignored), copies the listed files and, when every
-/// copy succeeded, writes the desktop entry.
+/// \brief The installation after the dialog's Install: refuses a destination with a control character
+/// before anything is made; makes D, D/PAL, D/XYB and D/HELP (failures ignored), writes the settings file
+/// anew (a failure ignored), copies the listed files and, when every copy succeeded, writes the desktop
+/// entry.
 [[nodiscard]] InstallOutcome RunInstallation(const InstallDirs& dirs, Messages& messages,
-                                             InstallProgressView& progress);
+                                             InstallProgressView& progress,
+                                             MissingSource missing = MissingSource::Silent);
 
 /// \brief The closing message: "Installation incomplete. ..." (stop icon, owned by the focus window) or
 /// "Installation complete..." (information icon, owned by the installer's window).

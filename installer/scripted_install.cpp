@@ -8,8 +8,15 @@ namespace velkora {
 
 namespace {
 
-constexpr const char* Usage = "usage: vkinstal [--source DIR --dest DIR [--replace-newer yes|no]]\n"
-                              "Without arguments vkinstal opens its window.\n";
+constexpr const char* Usage =
+    "usage: vkinstal [--source DIR --dest DIR [--replace-newer yes|no]]\n"
+    "       vkinstal --help | --version\n"
+    "Without arguments vkinstal opens its window.\n"
+    "Copies the files named in the list velkora.lst, looked for in the current directory first, then in\n"
+    "the source directory DIR, into the destination directory (a full path), and writes VELKORA.INI and\n"
+    "the desktop entry velkora-personal.desktop. A file of the destination that is newer than its source\n"
+    "is replaced only with --replace-newer yes (default no: the newer file is kept).\n"
+    "Exit status: 0 complete, 1 incomplete, 64 wrong arguments.\n";
 
 /// Writes each box to the error stream and answers the one question it can be asked.
 class StreamMessages final : public Messages {
@@ -35,7 +42,7 @@ class StreamMessages final : public Messages {
 } // namespace
 
 int RunScriptedInstall(std::span<const std::string> args, const EnvironmentLookup& env, std::FILE* out,
-                       std::FILE* err) {
+                       std::FILE* err, std::string_view version) {
     std::optional<std::string> source;
     std::optional<std::string> dest;
     bool replaceNewer = false;
@@ -47,6 +54,10 @@ int RunScriptedInstall(std::span<const std::string> args, const EnvironmentLooku
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(Usage, out);
+            return InstallExitComplete;
+        }
+        if (a == "--version") {
+            std::fprintf(out, "vkinstal %.*s\n", static_cast<int>(version.size()), version.data());
             return InstallExitComplete;
         }
         std::string name = a;
@@ -75,7 +86,8 @@ int RunScriptedInstall(std::span<const std::string> args, const EnvironmentLooku
 
     StreamMessages messages(err, replaceNewer);
     NoProgressView progress;
-    const InstallOutcome outcome = RunInstallation(InstallDirsFor(*source, *dest, env), messages, progress);
+    const InstallOutcome outcome =
+        RunInstallation(InstallDirsFor(*source, *dest, env), messages, progress, MissingSource::Named);
     ShowClosingMessage(messages, outcome);
     return outcome == InstallOutcome::Complete ? InstallExitComplete : InstallExitIncomplete;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "installer/install_texts.h"
+#include "installer/installation.h"
 
 namespace velkora {
 
@@ -15,8 +16,9 @@ QString Text(std::string_view s) {
 
 } // namespace
 
-InstallDialog::InstallDialog(const QString& source, const QString& destination, QWidget* owner)
-    : QDialog(owner) {
+InstallDialog::InstallDialog(const QString& source, const QString& destination, QWidget* owner,
+                             Messages* messages)
+    : QDialog(owner), messages_(messages) {
     setWindowTitle(Text(install::WindowTitle));
     QFont font("Arial");
     font.setPointSize(8);
@@ -51,7 +53,19 @@ InstallDialog::InstallDialog(const QString& source, const QString& destination, 
     install_->setDefault(true);
     exit_ = new QPushButton(Text(install::ExitButton), this);
     exit_->setGeometry(box(100, 42, 44, 14));
-    connect(install_, &QPushButton::clicked, this, [this] { done(1); });
+    connect(install_, &QPushButton::clicked, this, [this] {
+        // An empty field would install into the root folder, a relative one wherever the program started.
+        const std::optional<std::string_view> problem =
+            TypedDestinationProblem(destination_->text().toStdString());
+        if (problem && messages_ != nullptr) {
+            (void)messages_->Show(MessageOwner::FocusWindow, *problem, install::CopyCaption,
+                                  MessageIcon::Stop, MessageButtons::Ok);
+            destination_->setFocus();
+            destination_->selectAll();
+            return;
+        }
+        done(1);
+    });
     connect(exit_, &QPushButton::clicked, this, [this] { done(0); });
 }
 

@@ -20,10 +20,11 @@ InstallWindow::InstallWindow(Messages& messages, EnvironmentLookup env)
 
 void InstallWindow::RunInstall() {
     InstallDialog dialog(QString::fromStdString(DefaultInstallSource()),
-                         QString::fromStdString(DefaultInstallDestination(env_)), this);
+                         QString::fromStdString(DefaultInstallDestination(env_)), this, &messages_);
     if (dialog.exec() == 1) {
-        const InstallDirs dirs = InstallDirsFor(dialog.sourceField()->text().toStdString(),
-                                                dialog.destinationField()->text().toStdString(), env_);
+        const InstallDirs dirs =
+            InstallDirsFor(WithoutSurroundingBlanks(dialog.sourceField()->text().toStdString()),
+                           WithoutSurroundingBlanks(dialog.destinationField()->text().toStdString()), env_);
         const InstallOutcome outcome = RunInstallation(dirs, messages_, *this);
         ShowClosingMessage(messages_, outcome);
     }

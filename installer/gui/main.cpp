@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const velkora::EnvironmentLookup env = [](const char* name) { return std::getenv(name); };
     if (argc > 1) {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return velkora::RunScriptedInstall(args, env, stdout, stderr);
+        return velkora::RunScriptedInstall(args, env, stdout, stderr, VELKORA_VERSION);
     }
     QApplication app(argc, argv);
     velkora::MessageBoxMessages messages;

@@ -2,10 +2,12 @@
 // folder beside it, then finds its palette and samples only through the settings file vkinstal wrote.
 #ifdef VELKORA_INSTALLER
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +59,7 @@ TEST(InstalledCopy, FindsPaletteAndSamplesThroughTheSettingsFile) {
     const fs::path root = fs::temp_directory_path() / ("velkora-installed-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
-    const fs::path d = root / "velkora";
+    const fs::path d = root / "my velkora"; // a space, as in many a user's folder names
     const std::vector<std::string> env{
         "HOME=" + root.string(), "VELKORA_CONFIG_DIR=" + (root / "config").string(),
         "XDG_DATA_HOME=" + (root / "data").string(), "QT_QPA_PLATFORM=offscreen"};
@@ -70,6 +72,14 @@ TEST(InstalledCopy, FindsPaletteAndSamplesThroughTheSettingsFile) {
         << err;
     EXPECT_EQ(err, "Velkora Install: Installation complete...\n");
     ASSERT_TRUE(fs::exists(d / "PAL" / "SYSTEM.PAL"));
+    // The personal copy's desktop entry has its own id beside the package's, and is a valid entry.
+    const fs::path entry = root / "data" / "applications" / "velkora-personal.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    EXPECT_FALSE(fs::exists(root / "data" / "applications" / "velkora.desktop"));
+    if (std::system("desktop-file-validate --help >/dev/null 2>&1") == 0) {
+        const std::string validate = "desktop-file-validate '" + entry.string() + "'";
+        EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(entry);
+    }
 
     // A colour map with the palette the settings name is the one drawn with that palette given outright.
     const std::string program = (d / "velkora").string();
@@ -99,6 +109,49 @@ TEST(InstalledCopy, FindsPaletteAndSamplesThroughTheSettingsFile) {
         ++samples;
     }
     EXPECT_GE(samples, 9);
+    fs::remove_all(root);
+}
+
+// The usage says where the list is looked for; the version is the build's.
+TEST(InstalledCopy, HelpAndVersion) {
+    const fs::path root = fs::temp_directory_path() / ("velkora-vkinstal-help-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::string err;
+    EXPECT_EQ(RunWithEnvironment(VELKORA_INSTALLER, {"--version"}, {}, root, &err), 0) << err;
+    const std::string version = Bytes(root / "stdout.txt");
+    EXPECT_TRUE(std::regex_match(version, std::regex("vkinstal [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+    EXPECT_EQ(RunWithEnvironment(VELKORA_INSTALLER, {"--help"}, {}, root, &err), 0) << err;
+    const std::string usage = Bytes(root / "stdout.txt");
+    EXPECT_NE(usage.find("velkora.lst"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--version"), std::string::npos) << usage;
+    fs::remove_all(root);
+}
+
+// Installing a distribution onto itself, named directly or through a link, copies nothing: every file
+// keeps its bytes and the installation says which file it refused.
+TEST(InstalledCopy, OntoItsOwnSourceChangesNothing) {
+    const fs::path root = fs::temp_directory_path() / ("velkora-onto-itself-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path s = root / "dist";
+    fs::create_directories(s / "PAL");
+    std::ofstream(s / "velkora.lst") << "velkora velkora\nPAL/System.pal PAL/SYSTEM.PAL\n";
+    std::ofstream(s / "velkora", std::ios::binary) << std::string(20000, 'v');
+    std::ofstream(s / "PAL" / "System.pal", std::ios::binary) << std::string(1024, 'p');
+    fs::create_directory_symlink(s, root / "link");
+    const std::vector<std::string> env{"HOME=" + root.string(),
+                                       "VELKORA_CONFIG_DIR=" + (root / "config").string(),
+                                       "XDG_DATA_HOME=" + (root / "data").string()};
+    for (const fs::path& dest : {s, root / "link"}) {
+        std::string err;
+        EXPECT_EQ(RunWithEnvironment(VELKORA_INSTALLER, {"--source", s.string(), "--dest", dest.string()},
+                                     env, root, &err),
+                  1)
+            << err;
+        EXPECT_NE(err.find((dest / "velkora").string()), std::string::npos) << err;
+        EXPECT_EQ(Bytes(s / "velkora"), std::string(20000, 'v'));
+        EXPECT_EQ(Bytes(s / "PAL" / "System.pal"), std::string(1024, 'p'));
+        EXPECT_FALSE(fs::exists(root / "data" / "applications" / "velkora-personal.desktop"));
+    }
     fs::remove_all(root);
 }
 

@@ -1,6 +1,7 @@
 // The installer's window and dialog driven as a user drives them, offscreen, with the message boxes
 // answered by a recording service.
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ class InstallWindowTest : public QObject {
     void dialogShowsItsFieldsAndDefaults();
     void exitCopiesAndCreatesNothing();
     void installThroughTheDialogCopiesAndShowsTheEnd();
+    void destinationMustBeAFullPath();
 
   private:
     EnvironmentLookup Env() const {
@@ -128,7 +130,7 @@ void InstallWindowTest::installThroughTheDialogCopiesAndShowsTheEnd() {
 
     QVERIFY(fs::exists(dest / "velkora"));
     QCOMPARE(fs::file_size(dest / "PAL" / "SYSTEM.PAL"), std::uintmax_t{1024});
-    QVERIFY(fs::exists(Root() / "data" / "applications" / "velkora.desktop"));
+    QVERIFY(fs::exists(Root() / "data" / "applications" / "velkora-personal.desktop"));
     std::ifstream settings(Root() / "config" / "VELKORA.INI");
     std::string first, second;
     std::getline(settings, first);
@@ -156,6 +158,54 @@ void InstallWindowTest::installThroughTheDialogCopiesAndShowsTheEnd() {
     QVERIFY(black && white);
     QCOMPARE(shot.pixelColor(5, shot.height() - 5), QColor(128, 128, 128));
     shot.save(QString::fromStdString((fs::temp_directory_path() / "velkora-install-window.png").string()));
+}
+
+// A destination that is not a full path (empty, blank, relative) or that holds a control character is
+// refused with a message, and the dialog stays open for a better one; the surrounding blanks of a good one
+// are dropped.
+void InstallWindowTest::destinationMustBeAFullPath() {
+    // Should a refusal fail, the relative names land in the scratch folder, not wherever the test runs.
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(Root().string())));
+    test::RecordingMessages messages;
+    InstallWindow window(messages, Env());
+    window.show();
+    const fs::path dest = Root() / "dest";
+    const QString bad[] = {"velkora",
+                           "./velkora",
+                           QString::fromStdString(dest.string() + "\nExec=x"),
+                           QString::fromStdString(dest.string() + "\t"),
+                           "   ",
+                           ""};
+    int refusals = 0;
+    WhenDialogOpens([&](InstallDialog& d) {
+        // A failed check leaves this early: the dialog must not then wait for a click that never comes.
+        struct CloseWhenLeft {
+            InstallDialog& dialog;
+            ~CloseWhenLeft() {
+                if (dialog.isVisible()) dialog.done(0);
+            }
+        } closeWhenLeft{d};
+        d.sourceField()->setText(QString::fromStdString((Root() / "src").string()));
+        for (const QString& typed : bad) {
+            d.destinationField()->setText(typed);
+            d.installButton()->click();
+            QVERIFY2(d.isVisible(), qPrintable("the dialog closed on " + typed));
+            QCOMPARE(int(messages.boxes.size()), refusals + 1);
+            QCOMPARE(messages.boxes.back().icon, MessageIcon::Stop);
+            QCOMPARE(d.destinationField()->text(), typed); // kept for mending
+            ++refusals;
+        }
+        d.destinationField()->setText(QString::fromStdString("  " + dest.string() + " "));
+        d.installButton()->click();
+    });
+    window.RunInstall();
+    QVERIFY(QDir::setCurrent(here));
+    QCOMPARE(refusals, int(std::size(bad)));
+    QVERIFY(fs::exists(dest / "velkora"));
+    QVERIFY(!fs::exists(Root() / "velkora"));
+    QVERIFY(!fs::exists("/velkora"));
+    QCOMPARE(QString::fromStdString(messages.boxes.back().text), QString("Installation complete..."));
 }
 
 QTEST_MAIN(InstallWindowTest)
