@@ -57,9 +57,10 @@ InstallDialog::InstallDialog(const QString& source, const QString& destination, 
         // An empty field would install into the root folder, a relative one wherever the program started.
         const std::optional<std::string_view> problem =
             TypedDestinationProblem(destination_->text().toStdString());
-        if (problem && messages_ != nullptr) {
-            (void)messages_->Show(MessageOwner::FocusWindow, *problem, install::CopyCaption,
-                                  MessageIcon::Stop, MessageButtons::Ok);
+        if (problem) {
+            if (messages_ != nullptr)
+                (void)messages_->Show(MessageOwner::FocusWindow, *problem, install::CopyCaption,
+                                      MessageIcon::Stop, MessageButtons::Ok);
             destination_->setFocus();
             destination_->selectAll();
             return;
