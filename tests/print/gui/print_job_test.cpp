@@ -221,6 +221,12 @@ class PrintJobTest : public QObject {
             if (s.plot()->showStagnationPoints != on) s.window->command(cmd::StagnationPoints);
             const QString pdf = dir_.filePath(QString("marks-%1.pdf").arg(on));
             QVERIFY(s.print(pdf));
+            // Kept for a look when asked (VELKORA_SHOT_DIR).
+            const QString shots = qEnvironmentVariable("VELKORA_SHOT_DIR");
+            if (on && !shots.isEmpty()) {
+                QFile::remove(shots + "/printed-page-stagnation-marks.pdf");
+                QVERIFY(QFile::copy(pdf, shots + "/printed-page-stagnation-marks.pdf"));
+            }
             const QImage page = PageImage(pdf, 1, dir_.path());
             const ViewTransform pageView = PageViewTransform(page.width(), page.height(), m.bounds);
             for (const double x : {-2.0, 2.0}) {
