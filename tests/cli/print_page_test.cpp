@@ -52,6 +52,16 @@ TEST_F(PrintPageTest, EveryPictureKindPrintsOneLandscapePageWithItsLegend) {
         for (const char* line : {"S = Source", "I = Intensity", "UNIFORM FLOW: Velocity = 1.00, Angle = 0.00",
                                  "D @(X: 8.00, Y: 0.00) I: 15.0000"})
             EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+        // A colour picture goes to paper without loss: deflated pixels, never a JPEG.
+        if (std::string(picture) != "trajectory" && std::string(picture) != "vectors" &&
+            !QStandardPaths::findExecutable("pdfimages").isEmpty()) {
+            QProcess images;
+            images.start("pdfimages", {"-list", QString::fromStdString(pdf)});
+            images.waitForFinished(60000);
+            const QString list = QString::fromUtf8(images.readAllStandardOutput());
+            EXPECT_TRUE(list.contains(" image ")) << list.toStdString();
+            EXPECT_FALSE(list.contains("jpeg")) << list.toStdString();
+        }
     }
 }
 

@@ -88,4 +88,9 @@ void UseCLocale() {
     std::setlocale(LC_ALL, "C");
 }
 
+std::string CurrentLocale() {
+    const char* name = std::setlocale(LC_ALL, nullptr);
+    return name != nullptr ? name : "C";
+}
+
 } // namespace velkora::test

@@ -3,6 +3,7 @@
 // A locale that writes a decimal comma, for the tests that check the program's numbers keep their point
 // whatever the user's locale is.
 
+#include <clocale>
 #include <string>
 
 namespace velkora::test {
@@ -27,21 +28,26 @@ struct GermanLocale {
 /// \brief Switches the C library of this process back to "C".
 void UseCLocale();
 
+/// \brief The C library's current locale of this process, as setlocale names it.
+[[nodiscard]] std::string CurrentLocale();
+
 } // namespace velkora::test
 
 namespace velkora::test {
 
-/// \brief The German locale for the life of a scope, "C" again afterwards, even when a check fails.
+/// \brief The German locale for the life of a scope, the locale before it again afterwards, even when a
+/// check fails.
 class GermanLocaleScope {
   public:
-    GermanLocaleScope() : why_(UseGermanLocale()) {}
-    ~GermanLocaleScope() { UseCLocale(); }
+    GermanLocaleScope() : before_(CurrentLocale()), why_(UseGermanLocale()) {}
+    ~GermanLocaleScope() { std::setlocale(LC_ALL, before_.c_str()); }
     GermanLocaleScope(const GermanLocaleScope&) = delete;
     GermanLocaleScope& operator=(const GermanLocaleScope&) = delete;
     /// \brief Why the locale could not be had; empty when it is in force.
     [[nodiscard]] const std::string& why() const { return why_; }
 
   private:
+    std::string before_;
     std::string why_;
 };
 

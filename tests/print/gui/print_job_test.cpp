@@ -12,7 +12,6 @@
 
 #include "../../app/gui/shell_fixture.h"
 #include "app/menu_resource.h"
-#include "platform/qt/paper_copy.h"
 #include "platform/string_table.h"
 #include "print/print_job.h"
 #include "support/german_locale.h"
@@ -259,30 +258,6 @@ class PrintJobTest : public QObject {
         const QImage screen = s.plot()->visibleImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(embedded.size(), screen.size());
         QVERIFY(embedded == screen);
-    }
-
-    void paperCopyIsIndexedOnlyWhenThatIsExact_data() {
-        QTest::addColumn<int>("colours");
-        QTest::addColumn<bool>("indexed");
-        QTest::newRow("a palette picture with axes") << 256 << true;
-        QTest::newRow("three colours") << 3 << true;
-        QTest::newRow("one colour more than an index names") << 257 << false;
-    }
-    void paperCopyIsIndexedOnlyWhenThatIsExact() {
-        QFETCH(int, colours);
-        QFETCH(bool, indexed);
-        QImage picture(40, 30, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const int i = (y * picture.width() + x) % colours;
-                picture.setPixel(x, y, qRgb(i % 256, i / 256 * 200, 255 - i % 256));
-            }
-        const QImage copy = ExactIndexedCopy(picture);
-        QCOMPARE(copy.format() == QImage::Format_Indexed8, indexed);
-        QVERIFY(copy.convertToFormat(QImage::Format_RGB32) == picture);
-        // A two-tone copy for a one-plane printer stays two-tone.
-        const QImage mono = picture.convertToFormat(QImage::Format_Mono);
-        QCOMPARE(ExactIndexedCopy(mono).format(), QImage::Format_Mono);
     }
 
     void escapeStopsOnlyThePicture() {
