@@ -1,10 +1,10 @@
 #include "analysis/contour_drag.h"
 
-#include <cstdio>
 #include <string>
 
 #include "analysis/circulation.h"
 #include "analysis/graph_mode.h"
+#include "platform/c_number_format.h"
 
 namespace velkora {
 
@@ -102,10 +102,9 @@ ContourOutcome FinishContour(ContourDrag& drag, ContourToolContext& ctx) {
                                    &ctx.picture.escape);
         }
         if (!c) return {};
-        // Sized to the value: a contour passing close to a centre can give a very long number.
-        std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, " Circulation = %.2lf", *c)),
-                         '\0');
-        std::snprintf(text.data(), text.size() + 1, " Circulation = %.2lf", *c);
+        // Sized to the value (a contour passing close to a centre can give a very long number), with a
+        // decimal point in every locale.
+        const std::string text = FormatC(" Circulation = %.2lf", *c);
         ctx.messages.Show(MessageOwner::FocusWindow, text, "VELKORA", MessageIcon::Information,
                           MessageButtons::Ok);
         return {ContourOutcome::Kind::Circulation, *c};

@@ -1,18 +1,20 @@
 #include "analysis/rotated_text.h"
 
 #include <cstdarg>
-#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/c_number_format.h"
 
 namespace velkora {
 
 void DrawRotatedText(Surface& surface, int escapement, int x, int y, const char* format, ...) {
-    char text[140];
     std::va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(text, sizeof text, format, args);
+    // The numbers read with a point in every locale, as on the colour scale and the printed page.
+    std::string text = FormatCv(format, args);
     va_end(args);
-    if (written < 0) return;
+    if (text.size() > 139) text.resize(139);
 
     Font font;
     font.face = "Arial";

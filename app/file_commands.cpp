@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/plot_window.h"
+#include "app/save_folder.h"
 #include "app/shell_paths.h"
 #include "model/workfile.h"
 #include "platform/string_table.h"
@@ -76,15 +77,17 @@ bool FileCommands::write(const std::string& path) {
 }
 
 bool FileCommands::save() {
-    // A flow never loaded or saved has no file yet: ask for one as Save As does.
-    if (model_.currentFileName == LoadString(StringId::Untitled)) return saveAs();
+    // A flow never loaded or saved has no file yet, and one opened where it cannot be written (a shipped
+    // sample of an installed copy) cannot be saved in place: ask for a name as Save As does.
+    if (model_.currentFileName == LoadString(StringId::Untitled) || !CanSaveTo(model_.currentFileName))
+        return saveAs();
     if (!write(model_.currentFileName)) return false;
     model_.flowModified = 0;
     return true;
 }
 
 bool FileCommands::saveAs() {
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
+    shell_.fileDialogDir = SaveDialogFolder(model_.currentFileName, WorkfileDirectory()).toStdString();
     shell_.fileDialogPath = "*.xyb";
     if (!AskFileName(services_, FileDialogKind::Save, &window_, FromView(LoadString(StringId::SaveFileAs)),
                      WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),

@@ -35,10 +35,12 @@ class FileCommands {
     /// \brief Reads a workfile into the flow (OpenFlow) and refreshes the plot, whether or not it loaded.
     /// True when it loaded.
     bool openWorkfile(const std::string& path);
-    /// \brief Save: writes the current file; a flow never loaded or saved asks for a name as Save As does.
-    /// True when the flow reached the disk.
+    /// \brief Save: writes the current file; a flow never loaded or saved, or one whose file cannot be
+    /// written where it is, asks for a name as Save As does. True when the flow reached the disk.
     bool save();
-    /// \brief Save As: the file-save dialog, then the write; the chosen path becomes the current file.
+    /// \brief Save As: the file-save dialog, opened in the current file's folder (else the workfile folder,
+    /// else the user's documents when neither takes files), then the write; the chosen path becomes the
+    /// current file.
     bool saveAs();
     /// \brief When the flow is modified, asks "\"%s\" has been changed. Save file before closing ?" with
     /// Yes, No and Cancel and saves on Yes. True when the caller may go on: No, or Yes and the flow was

@@ -22,9 +22,11 @@
 #include "app/picture_export.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
+#include "app/save_folder.h"
 #include "app/shell_paths.h"
 #include "app/undo/flow_history.h"
 #include "palette/palette_file.h"
+#include "platform/options_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 
@@ -53,9 +55,9 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
-    setStagnationPoints(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "0") == "1",
-                        false);
-    setLiveRedraw(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "liveRedraw", "0") == "1", false);
+    // Options beyond the settings file's paths live in the program's own file beside it.
+    setStagnationPoints(ReadOption(SettingsFilePath(), "OPTIONS", "stagnationPoints", "0") == "1", false);
+    setLiveRedraw(ReadOption(SettingsFilePath(), "OPTIONS", "liveRedraw", "0") == "1", false);
     files_->updateTitle();
     boxes_[0]->setFocus();
     boxes_[0]->selectAll();
@@ -329,14 +331,15 @@ void MainWindow::toggleAxis() {
 void MainWindow::exportPicture() {
     std::string path;
     if (!AskFileName(services_, FileDialogKind::Save, this, QStringLiteral("Export Picture..."),
-                     QStringLiteral("Pictures"), QStringLiteral("*.png *.svg"), WorkfileDirectory(), path))
+                     QStringLiteral("Pictures"), QStringLiteral("*.png *.svg"),
+                     SaveDialogFolder(model_.currentFileName, WorkfileDirectory()), path))
         return;
     if (!path.ends_with(".png") && !path.ends_with(".svg") && !path.ends_with(".PNG") &&
         !path.ends_with(".SVG"))
         path += ".png";
     plot_->flushRepaint();
     const ShownPicture shown{&plot_->visibleImage(), plot_->deviceSize(), shell_.tools.flowLineKind,
-                             plot_->retainedValid()};
+                             plot_->retainedValid(), plot_->showStagnationPoints};
     if (!ExportPicture(path, shown, model_, view_, palette_.colors))
         services_.messages->Show(MessageOwner::MainWindow, "Cannot write " + path, ProductCaption,
                                  MessageIcon::Stop, MessageButtons::Ok);
@@ -345,14 +348,14 @@ void MainWindow::exportPicture() {
 void MainWindow::setStagnationPoints(bool on, bool remember) {
     plot_->showStagnationPoints = on;
     setChecked(cmd::StagnationPoints, on);
-    if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", on ? "1" : "0");
+    if (remember) (void)WriteOption(SettingsFilePath(), "OPTIONS", "stagnationPoints", on ? "1" : "0");
     plot_->invalidate(false);
 }
 
 void MainWindow::setLiveRedraw(bool on, bool remember) {
     plot_->liveRedraw = on;
     setChecked(cmd::LiveRedraw, on);
-    if (remember) (void)WriteSettingsValue(SettingsFilePath(), "OPTIONS", "liveRedraw", on ? "1" : "0");
+    if (remember) (void)WriteOption(SettingsFilePath(), "OPTIONS", "liveRedraw", on ? "1" : "0");
 }
 
 void MainWindow::focusBox(int id) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QSvgGenerator>
 
+#include "analysis/stagnation_marks.h"
 #include "palette/scale_range.h"
 #include "platform/escape_poll.h"
 #include "platform/qt/vector_surface.h"
@@ -39,6 +40,9 @@ bool ExportPicture(const std::string& path, const ShownPicture& shown, const Flo
             DrawAxes(surface, model, view);
             DrawSingularitySymbols(surface, model.table, view);
         }
+        // Over everything, as the window draws them.
+        if (shown.stagnationMarks)
+            DrawStagnationMarks(surface, FindStagnationPoints(model, model.bounds), view);
     }
     return painter.end();
 }

@@ -16,12 +16,14 @@ struct ShownPicture {
     const QImage* image = nullptr; ///< the window's visible image
     QSize device;                  ///< HORZRES x VERTRES the pictures saw
     FlowLineKind kind = FlowLineKind::Trajectories;
-    bool goPictureShown = false; ///< a finished "Go" picture is on the window
+    bool goPictureShown = false;  ///< a finished "Go" picture is on the window
+    bool stagnationMarks = false; ///< the window marks the stagnation points (Options menu)
 };
 
 /// \brief Writes the current picture. A name ending in ".svg" (any case) gives an SVG: a traced picture
 /// (trajectories, speed vectors) drawn again as paths, or else the window's image under vector axes and
-/// symbols; any other name gives a PNG of the window's image. False when the file could not be written.
+/// symbols, with the stagnation marks as paths on top when the window shows them; any other name gives a
+/// PNG of the window's image, marks and all. False when the file could not be written.
 [[nodiscard]] bool ExportPicture(const std::string& path, const ShownPicture& shown, const FlowModel& model,
                                  const ViewTransform& view, const ColorPalette& palette);
 

@@ -1,6 +1,6 @@
 #include "palette/colour_scale.h"
 
-#include <cstdio>
+#include "platform/c_number_format.h"
 
 namespace velkora {
 
@@ -10,9 +10,7 @@ Font StripFont() {
 }
 
 std::string ColourScaleLabel(int q, const ScaleRange& range) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4lf", q * (range.high - range.low) / 255.0);
-    return text;
+    return FormatC("%.4lf", q * (range.high - range.low) / 255.0);
 }
 
 void PaintColourScale(Surface& surface, int width, int height, const ColorPalette& palette,

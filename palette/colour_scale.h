@@ -12,8 +12,9 @@ namespace velkora {
 /// em (the height a Font asks for) is 12 pixels.
 [[nodiscard]] Font StripFont();
 
-/// \brief The label of palette entry q: q x (high - low) / 255 in "%.4lf". The low value is not added,
-/// matching the colour maps, whose index is proportional to the value itself.
+/// \brief The label of palette entry q: q x (high - low) / 255 in "%.4lf", with a decimal point in every
+/// locale. The low value is not added, matching the colour maps, whose index is proportional to the value
+/// itself.
 [[nodiscard]] std::string ColourScaleLabel(int q, const ScaleRange& range);
 
 /// \brief Paints the colour scale into a client area of width x height pixels: sixteen bands of height

@@ -7,9 +7,13 @@
 #include <memory>
 #include <thread>
 
+#include "analysis/stagnation_marks.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
+#include "app/save_folder.h"
+#include "app/shell_paths.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/paper_copy.h"
 #include "platform/string_table.h"
 #include "visual/printed_page.h"
 
@@ -54,12 +58,13 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     const FlowLineKind kind = ctx.shell.tools.flowLineKind;
     std::unique_ptr<QPrinter> printer = NewPrinterFromKept(ctx.printer);
 
-    if (!PrintsToPrinter(*printer)) {
-        // No printer on this desktop: the page becomes a PDF file that the user names.
+    if (!PrintsToPrinter(*printer) && printer->outputFileName().isEmpty()) {
+        // No printer on this desktop and no file chosen in Print Setup: the page becomes a PDF file that
+        // the user names, starting beside the current workfile.
         std::string path = "*.pdf";
         if (!AskFileName(ctx.services, FileDialogKind::Save, &plot, QStringLiteral("Print to File..."),
                          QStringLiteral("PDF Files(*.pdf)"), QStringLiteral("*.pdf"),
-                         QString::fromStdString(ctx.shell.fileDialogDir), path))
+                         SaveDialogFolder(ctx.model.currentFileName, WorkfileDirectory()), path))
             return 0;
         printer->setOutputFileName(QString::fromStdString(path));
     }
@@ -68,6 +73,11 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     printer->setPageOrientation(QPageLayout::Landscape);
 
     const QImage screen = ScreenCopy(plot.visibleImage(), *printer, kind);
+    // The marks the window shows over a re-drawn picture are drawn again on the page; a colour picture's
+    // screen copy holds them already.
+    const std::vector<StagnationPoint> marks = plot.showStagnationPoints
+                                                   ? FindStagnationPoints(ctx.model, ctx.model.bounds)
+                                                   : std::vector<StagnationPoint>{};
 
     const PrinterCapabilities caps = ctx.capabilities.value_or(PrinterCapabilities{});
     if (!caps.bitmapCopies) {
@@ -101,11 +111,13 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
 
     PrintedPageHooks hooks;
     hooks.stretchPicture = [&](const PixelRect& box) {
-        if (screen.isNull()) return false;
-        painter.drawImage(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), screen);
-        return true;
+        return DrawPaperCopy(painter, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                             screen);
     };
     hooks.newPage = [&] { return printer->newPage(); };
+    hooks.overPicture = [&](Surface& page, const ViewTransform& pageView) {
+        if (!marks.empty()) DrawStagnationMarks(page, marks, pageView);
+    };
 
     // The page is drawn on a worker while this thread keeps the window alive and turns Escape into the
     // state the picture polls; the plot window takes no input meanwhile.

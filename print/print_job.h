@@ -42,10 +42,12 @@ struct PrintJobContext {
 };
 
 /// \brief Prints the plot window's picture on one landscape page with its legend: on the default printer
-/// when the desktop has one, else into a PDF file named in the file-save dialog (a cancelled dialog ends
-/// the job without a word). Trajectories and speed vectors are drawn again at the page's resolution,
-/// Escape stopping them; the colour pictures are the window's image stretched onto the plot area
-/// (two-tone on a one-plane printer). The shared view mapping is as before afterwards on every way out.
+/// when the desktop has one, else into the PDF file chosen in Print Setup, else into one named in the
+/// file-save dialog (opened beside the current workfile; a cancelled dialog ends the job without a word).
+/// Trajectories and speed vectors are drawn again at the page's resolution, Escape stopping them, with
+/// the stagnation marks when the window shows them; the colour pictures are the window's image stretched
+/// onto the plot area without loss (two-tone on a one-plane printer). The shared view mapping is as
+/// before afterwards on every way out.
 /// Returns 1 when the job ran or the document could not be started, 0 when it stopped before (no file
 /// named, a printer that cannot take the page).
 int PrintJob(PlotWindow& plot, PrintJobContext& ctx);

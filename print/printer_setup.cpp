@@ -1,8 +1,10 @@
 #include "print/printer_setup.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace velkora {
 
@@ -14,6 +16,9 @@ void KeptPrinterSettings::applyTo(QPrinter& printer) const {
     printer.setResolution(kept_->resolution());
     printer.setDuplex(kept_->duplex());
     printer.setCopyCount(kept_->copyCount());
+    // The PDF file chosen in the set-up is where printing writes, as a printer chosen there would be.
+    if (kept_->outputFormat() == QPrinter::PdfFormat && printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(kept_->outputFileName());
 }
 
 std::unique_ptr<QPrinter> NewPrinterFromKept(const KeptPrinterSettings& kept) {
@@ -46,6 +51,11 @@ int PrinterSetup(QWidget* owner, KeptPrinterSettings& kept, const SetupDialogRun
     else
         dialog = std::make_unique<QPrintDialog>(printer.get(), owner);
     dialog->setWindowTitle(QStringLiteral("Print Setup"));
+    // The print dialog confirms with "Print", but here it only chooses the settings (the file among them)
+    // that the next Print uses: its button says so.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    }
     const int answer = run ? run(*dialog, *printer) : dialog->exec();
     if (answer != QDialog::Accepted) return 0;
     kept.keep(std::move(printer));

@@ -1,9 +1,9 @@
 #include "visual/printed_page.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "palette/scale_range.h"
+#include "platform/c_number_format.h"
 #include "view/plot_painter.h"
 
 namespace velkora {
@@ -12,12 +12,6 @@ namespace {
 
 constexpr int LegendLineStep = 30;
 constexpr int FirstSingularityLine = 440;
-
-std::string Format(const char* format, auto... values) {
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    return std::string(buffer, static_cast<std::size_t>(n < 0 ? 0 : std::min<int>(n, sizeof buffer - 1)));
-}
 
 char KindLetter(std::int16_t kind) {
     switch (kind) {
@@ -87,10 +81,10 @@ std::vector<LegendText> PrintedLegend(const FlowModel& model, std::string_view f
     const int column = W - 580;
     std::vector<LegendText> out;
     out.push_back({0, 100, H - 100, std::string(PrintIdentification)});
-    out.push_back({0, column, H - 320, Format("File: %s", std::string(fileName).c_str())});
+    out.push_back({0, column, H - 320, FormatC("File: %s", std::string(fileName).c_str())});
     out.push_back(
         {0, 300, H - 290,
-         Format("UNIFORM FLOW: Velocity = %.2lf, Angle = %.2lf", model.uniform.speed, model.uniform.angle)});
+         FormatC("UNIFORM FLOW: Velocity = %.2lf, Angle = %.2lf", model.uniform.speed, model.uniform.angle)});
     out.push_back({0, column, 300, "S = Source"});
     out.push_back({0, column, 330, "V = Vortex"});
     out.push_back({0, column, 360, "D = Dipole"});
@@ -107,7 +101,8 @@ std::vector<LegendText> PrintedLegend(const FlowModel& model, std::string_view f
             line.page = 1 + (i - first) / later;
             line.y = 300 + LegendLineStep * ((i - first) % later);
         }
-        line.text = Format("%c @(X:% 7.2lf, Y:% 7.2lf) I:% 7.4lf", KindLetter(s.kind), s.x, s.y, s.intensity);
+        line.text =
+            FormatC("%c @(X:% 7.2lf, Y:% 7.2lf) I:% 7.4lf", KindLetter(s.kind), s.x, s.y, s.intensity);
         out.push_back(std::move(line));
     }
     return out;
@@ -147,6 +142,7 @@ PrintedPageResult DrawPrintedPages(Surface& page, FlowLineKind kind, const FlowM
             result.picture = DrawFlowPicture(kind, ctx, palette, scale);
         }
         FinishPrintedPicture(page, model, view);
+        if (hooks.overPicture) hooks.overPicture(page, view);
         if (hooks.afterRedraw) hooks.afterRedraw();
     } else if (!hooks.stretchPicture || !hooks.stretchPicture(area)) {
         result.stretchFailed = true;

@@ -53,6 +53,9 @@ struct PrintedPageHooks {
     std::function<bool(const PixelRect& box)> stretchPicture;
     /// Ends the current page and starts the next; false when the device refused it.
     std::function<bool()> newPage;
+    /// Draws over a picture drawn again on the page, through the page's mapping and still clipped to P
+    /// (what the window shows over its picture, such as marks of an analysis).
+    std::function<void(Surface& page, const ViewTransform& pageView)> overPicture;
     /// Called before and after a picture is drawn again on the page (status line, cursor).
     std::function<void()> beforeRedraw;
     std::function<void()> afterRedraw;

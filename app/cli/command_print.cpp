@@ -15,6 +15,7 @@
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/paper_copy.h"
 #include "view/plot_painter.h"
 #include "visual/flow_picture.h"
 #include "visual/printed_page.h"
@@ -115,9 +116,8 @@ int RunPrint(std::span<const std::string> tokens) {
     const int H = writer.height();
     PrintedPageHooks hooks;
     hooks.stretchPicture = [&](const PixelRect& box) {
-        if (screen.isNull()) return false;
-        painter.drawImage(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), screen);
-        return true;
+        return DrawPaperCopy(painter, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                             screen);
     };
     hooks.newPage = [&] { return writer.newPage(); };
     PrintedPageResult result;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/save_folder.h"
 #include "app/shell_pictures.h"
 #include "app/shell_services.h"
 #include "palette/palette_file.h"
@@ -240,7 +241,7 @@ int SavePaletteFile(QWidget* dialog, const PaletteState& state, const PaletteEdi
     if (!services.messages ||
         !AskFileName(services.files, services.messages, MessageOwner::FocusWindow, FileDialogKind::Save,
                      dialog, QStringLiteral("Save Palette"), QStringLiteral("Palette file"),
-                     QStringLiteral("*.pal"), PaletteFolder(services), chosen)) {
+                     QStringLiteral("*.pal"), WritableFolderOr(PaletteFolder(services)), chosen)) {
         return 0;
     }
     if (SavePaletteToPath(state, chosen, *services.messages, MessageOwner::FocusWindow) != 1) return 0;

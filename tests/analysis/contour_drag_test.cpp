@@ -5,6 +5,7 @@
 #include "analysis/circulation.h"
 #include "analysis/contour_drag.h"
 #include "platform/recording_surface.h"
+#include "support/german_locale.h"
 #include "support/recording_services.h"
 
 using namespace velkora;
@@ -125,6 +126,15 @@ TEST(ContourDrag, EllipseRubberBandIsNotXorAndRestoresTheState) {
     EXPECT_EQ(f.surface.pen(), Pen::Solid(0x00FF00, 3));
     ASSERT_EQ(f.messages.boxes.size(), 1u);
     EXPECT_EQ(f.messages.boxes[0].text, " Circulation = 1.00");
+}
+
+TEST(ContourDrag, CirculationKeepsItsPointUnderACommaLocale) {
+    const test::GermanLocaleScope german;
+    if (!german.why().empty()) GTEST_SKIP() << german.why();
+    DragFixture f;
+    (void)f.Drag(CirculationTool, RectangularContour, UpperLeft, {LowerRight});
+    ASSERT_EQ(f.messages.boxes.size(), 1u);
+    EXPECT_EQ(f.messages.boxes[0].text, " Circulation = -1.00");
 }
 
 TEST(ContourDrag, EitherCornerGivesTheSameResult) {

@@ -8,6 +8,7 @@
 #include "analysis/probe_velocity.h"
 #include "model/kernels.h"
 #include "platform/recording_surface.h"
+#include "support/german_locale.h"
 
 using namespace velkora;
 using Op = SurfaceOp;
@@ -215,6 +216,22 @@ TEST(GraphMode, HorizontalLineAcrossVelocity) {
     EXPECT_EQ(f.surface.font(), fresh.font());
     EXPECT_EQ(f.surface.textAlign(), fresh.textAlign());
     EXPECT_EQ(f.surface.backgroundMode(), fresh.backgroundMode());
+}
+
+TEST(GraphMode, LabelsKeepTheirPointUnderACommaLocale) {
+    GraphFixture f;
+    UniformWithDistantVortex(f.model);
+    const auto table = SampleGraph(f.model, GraphQuantity::Across, -10, 0, 10, 0);
+    ASSERT_TRUE(table.has_value());
+    const std::string low = Fixed(table->min); // written before the locale changes
+    const std::string high = Fixed(table->max);
+    const test::GermanLocaleScope german;
+    if (!german.why().empty()) GTEST_SKIP() << german.why();
+    ASSERT_TRUE(f.Draw(1, LeftEnd, RightEnd));
+    const auto labels = f.Labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, low);
+    EXPECT_EQ(labels[1].text, high);
 }
 
 // Drawn the other way the normal points downwards: a direction-free quantity's bars flip, the labels

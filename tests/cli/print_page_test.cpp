@@ -2,10 +2,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "cli/cli_support.h"
+#include "support/german_locale.h"
 
 using velkora::test::RunProgram;
 
@@ -49,6 +52,16 @@ TEST_F(PrintPageTest, EveryPictureKindPrintsOneLandscapePageWithItsLegend) {
         for (const char* line : {"S = Source", "I = Intensity", "UNIFORM FLOW: Velocity = 1.00, Angle = 0.00",
                                  "D @(X: 8.00, Y: 0.00) I: 15.0000"})
             EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+        // A colour picture goes to paper without loss: deflated pixels, never a JPEG.
+        if (std::string(picture) != "trajectory" && std::string(picture) != "vectors" &&
+            !QStandardPaths::findExecutable("pdfimages").isEmpty()) {
+            QProcess images;
+            images.start("pdfimages", {"-list", QString::fromStdString(pdf)});
+            images.waitForFinished(60000);
+            const QString list = QString::fromUtf8(images.readAllStandardOutput());
+            EXPECT_TRUE(list.contains(" image ")) << list.toStdString();
+            EXPECT_FALSE(list.contains("jpeg")) << list.toStdString();
+        }
     }
 }
 
@@ -67,6 +80,39 @@ TEST_F(PrintPageTest, AFullTableContinuesOnFurtherPagesWithNoLineLost) {
     EXPECT_EQ(text.count("@(X:"), velkora::SingularityCapacity);
     EXPECT_TRUE(text.contains("I: 0.1600"));
     EXPECT_TRUE(Tool("pdfinfo", pdf).contains(QRegularExpression("Pages:\\s+3\\n")));
+}
+
+// A user with a German locale gets the same numbers on the page and in the output as everyone else.
+TEST_F(PrintPageTest, NumbersKeepTheirPointUnderAGermanLocale) {
+    const velkora::test::GermanLocale german = velkora::test::FindGermanLocale();
+    if (!german.available()) GTEST_SKIP() << german.why;
+    struct Case {
+        const char* command;
+        std::vector<std::string> args;
+    };
+    const std::string pdf = Out("german.pdf");
+    const std::string png = Out("german.png");
+    const Case cases[] = {
+        {"print", {"print", Sample("2s2v1d.xyb"), "-o", pdf, "--size", "450x300"}},
+        {"render", {"render", Sample("2s2v1d.xyb"), "-o", png, "--picture", "psi", "--size", "150x100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto plain = RunProgram(c.args);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        const QString plainText = c.command == std::string("print") ? Tool("pdftotext", pdf) : QString();
+        setenv("LC_ALL", german.name.c_str(), 1);
+        const auto run = RunProgram(c.args);
+        unsetenv("LC_ALL");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, plain.out);
+        if (c.command != std::string("print")) continue;
+        const QString text = Tool("pdftotext", pdf);
+        EXPECT_EQ(text, plainText);
+        for (const char* line :
+             {"UNIFORM FLOW: Velocity = 1.00, Angle = 0.00", "D @(X: 8.00, Y: 0.00) I: 15.0000"})
+            EXPECT_TRUE(text.simplified().contains(line)) << line << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(PrintPageTest, AnOutputThatCannotBeWrittenExitsWithOne) {

@@ -2,6 +2,7 @@
 
 #include "palette/colour_scale.h"
 #include "platform/recording_surface.h"
+#include "support/german_locale.h"
 
 using namespace velkora;
 
@@ -22,6 +23,18 @@ TEST(ColourScale, LabelsShowTheEntryTimesTheRangeOver255WithoutTheLowValue) {
     EXPECT_EQ(ColourScaleLabel(16, range), "0.1255");
     EXPECT_EQ(ColourScaleLabel(240, range), "1.8824");
     EXPECT_EQ(ColourScaleLabel(240, ScaleRange{}), "0.0000") << "before any colour map";
+}
+
+TEST(ColourScale, LabelsKeepTheirPointUnderACommaLocale) {
+    const test::GermanLocaleScope german;
+    if (!german.why().empty()) GTEST_SKIP() << german.why();
+    RecordingSurface s(640, 480, 40, 160, 0xC0C0C0);
+    PaintColourScale(s, 40, 160, Ramp(), ScaleRange{2.0, 4.0});
+    const auto texts = s.opsOf(SurfaceOp::Kind::Text);
+    ASSERT_EQ(texts.size(), 16u);
+    EXPECT_EQ(texts[0].text, "0.0000");
+    EXPECT_EQ(texts[1].text, "0.1255");
+    EXPECT_EQ(texts[15].text, "1.8824");
 }
 
 TEST(ColourScale, SixteenOverlappingBandsTopDownWithClippedLabels) {

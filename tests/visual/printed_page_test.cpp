@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/recording_surface.h"
+#include "support/german_locale.h"
 #include "visual/printed_page.h"
 
 namespace velkora {
@@ -58,6 +59,19 @@ TEST(PrintedPage, LegendTextsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(at("V @(X:   0.10, Y:  -0.20) I: 1.5000"), (PixelPoint{2420, 470}));
     EXPECT_EQ(at("D @(X:   0.20, Y:  -0.40) I: 2.5000"), (PixelPoint{2420, 500}));
     EXPECT_EQ(PrintedPageCount(m, 3000, 2400), 1);
+}
+
+TEST(PrintedPage, LegendNumbersKeepTheirPointUnderACommaLocale) {
+    const test::GermanLocaleScope german;
+    if (!german.why().empty()) GTEST_SKIP() << german.why();
+    FlowModel m = WithSingularities(0);
+    (void)AppendSingularity(m.table, Source, -3.0, 2.5, 1.25);
+    std::vector<std::string> texts;
+    for (const LegendText& t : PrintedLegend(m, "flow.xyb", 3000, 2400))
+        texts.push_back(t.text);
+    for (const char* expected :
+         {"UNIFORM FLOW: Velocity = 1.00, Angle = 1.57", "S @(X:  -3.00, Y:   2.50) I: 1.2500"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 }
 
 TEST(PrintedPage, SingularityLinesThatDoNotFitGoOnTheNextPageAboveNothing) {

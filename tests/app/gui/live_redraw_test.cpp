@@ -78,8 +78,11 @@ void LiveRedrawTest::offByDefaultAfterASeparatorAndRemembered() {
     s.window->command(cmd::LiveRedraw);
     QVERIFY(s.plot()->liveRedraw);
     QVERIFY(live->isChecked());
+    // In the program's own options file beside the settings file, which keeps only the installer's keys.
     const std::string settings = (s.config.path() + "/VELKORA.INI").toStdString();
-    QCOMPARE(ReadSettingsValue(settings, "OPTIONS", "liveRedraw", "?"), std::string("1"));
+    const std::string options = (s.config.path() + "/velkora.conf").toStdString();
+    QCOMPARE(ReadSettingsValue(options, "OPTIONS", "liveRedraw", "?"), std::string("1"));
+    QCOMPARE(ReadSettingsValue(settings, "OPTIONS", "liveRedraw", "?"), std::string("?"));
     {
         // A new window of the same user starts with it on.
         auto second = std::make_unique<MainWindow>(s.services);
@@ -87,7 +90,8 @@ void LiveRedrawTest::offByDefaultAfterASeparatorAndRemembered() {
     }
     s.window->command(cmd::LiveRedraw);
     QVERIFY(!s.plot()->liveRedraw);
-    QCOMPARE(ReadSettingsValue(settings, "OPTIONS", "liveRedraw", "?"), std::string("0"));
+    QCOMPARE(ReadSettingsValue(options, "OPTIONS", "liveRedraw", "?"), std::string("0"));
+    QCOMPARE(ReadSettingsValue(settings, "OPTIONS", "liveRedraw", "?"), std::string("?"));
 }
 
 void LiveRedrawTest::dropEndsOnThePictureGoDraws_data() {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -14,11 +15,14 @@
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
 #include "app/main_client.h"
+#include "app/shell_paths.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
+#include "platform/options_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "shell_fixture.h"
+#include "support/german_locale.h"
 
 using namespace velkora;
 using namespace velkora::test;
@@ -72,7 +76,12 @@ class MainWindowTest : public QObject {
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
+    void optionsKeptInTheSettingsFileByEarlierVersionsAreTakenOver();
     void exportPictureWritesPngOrSvg();
+    void numbersKeepTheirPointUnderACommaLocale();
+    void saveDialogsOpenBesideTheCurrentFileWhereTheUserCanWrite();
+    void savingAFileThatCannotBeWrittenInPlaceAsksForAName();
+    void svgExportCarriesTheStagnationMarks();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -410,9 +419,15 @@ void MainWindowTest::closingWithAModifiedFlowOffersToSave() {
     QCOMPARE(s.messages.boxes[1].text, std::string("Are you sure you want to Quit ?"));
     QVERIFY(s.messages.boxes[1].buttons == MessageButtons::YesNo);
 
-    // A save that fails says so and leaves the flow modified.
+    // A file that cannot be written where it is asks for a name; cancelled, the flow stays modified.
     s.model().currentFileName = "/nonexistent-folder/flow.xyb";
     s.messages.boxes.clear();
+    s.window->command(103);
+    QCOMPARE(s.files.titles.last(), QString("Save File As ..."));
+    QVERIFY(s.messages.boxes.empty());
+    QCOMPARE(int(s.model().flowModified), 1);
+    // A save that fails says so and leaves the flow modified.
+    s.files.next = "/nonexistent-folder/flow.xyb";
     s.window->command(103);
     QCOMPARE(s.messages.boxes.size(), std::size_t(1));
     QVERIFY(s.messages.boxes[0].icon == MessageIcon::Stop);
@@ -764,8 +779,12 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     QVERIFY(s.finishPicture());
     QCOMPARE(CountColour(s.plot()->visibleImage(), mark), marked);
 
-    // Remembered in the settings file: a window started afterwards begins with the marks on.
-    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", ""), std::string("1"));
+    // Remembered in the program's own options file, not in the settings file the installer writes: a
+    // window started afterwards begins with the marks on.
+    QCOMPARE(ReadSettingsValue(OptionsFilePath(SettingsFilePath()), "OPTIONS", "stagnationPoints", ""),
+             std::string("1"));
+    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "absent"),
+             std::string("absent"));
     {
         MainWindow second(s.services);
         QVERIFY(second.action(cmd::StagnationPoints)->isChecked());
@@ -776,7 +795,41 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     QVERIFY(!item->isChecked());
     s.plot()->flushRepaint();
     QCOMPARE(CountColour(s.plot()->visibleImage(), mark), 0);
-    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", ""), std::string("0"));
+    QCOMPARE(ReadSettingsValue(OptionsFilePath(SettingsFilePath()), "OPTIONS", "stagnationPoints", ""),
+             std::string("0"));
+    QCOMPARE(ReadSettingsValue(SettingsFilePath(), "OPTIONS", "stagnationPoints", "absent"),
+             std::string("absent"));
+}
+
+void MainWindowTest::optionsKeptInTheSettingsFileByEarlierVersionsAreTakenOver() {
+    Shell s;
+    const QString ini = s.config.filePath("VELKORA.INI");
+    const QByteArray old =
+        "[PALETTE]\ndefaultPal=/nowhere/SYSTEM.PAL\n[OPTIONS]\nstagnationPoints=1\nliveRedraw=1\n";
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    {
+        MainWindow second(s.services);
+        QVERIFY(second.action(cmd::StagnationPoints)->isChecked());
+        QVERIFY(second.plotWindow()->liveRedraw);
+        second.command(cmd::StagnationPoints); // off: written into the options file only
+    }
+    QCOMPARE(ReadSettingsValue(OptionsFilePath(SettingsFilePath()), "OPTIONS", "stagnationPoints", ""),
+             std::string("0"));
+    QCOMPARE(ReadSettingsValue(OptionsFilePath(SettingsFilePath()), "OPTIONS", "liveRedraw", ""),
+             std::string("1"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old); // the settings file is left as it was
+    }
+    // The options file is what counts from now on, whatever the old keys say.
+    MainWindow third(s.services);
+    QVERIFY(!third.action(cmd::StagnationPoints)->isChecked());
+    QVERIFY(third.plotWindow()->liveRedraw);
 }
 
 void MainWindowTest::exportPictureWritesPngOrSvg() {
@@ -831,6 +884,130 @@ void MainWindowTest::exportPictureWritesPngOrSvg() {
     s.window->action(cmd::ExportPicture)->trigger();
     QCOMPARE(s.messages.boxes.size(), boxes + 1);
     QVERIFY(s.lastBoxText().starts_with("Cannot write "));
+}
+
+void MainWindowTest::numbersKeepTheirPointUnderACommaLocale() {
+    Shell s;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("flow.xyb").toStdString();
+    FlowModel saved;
+    saved.uniform = {1.5, 0.0};
+    (void)AppendSingularity(saved.table, Source, -3.0, 0.0, 6.283185307179586);
+    NullStatusSink quiet;
+    QCOMPARE(int(WriteWorkfileBinary(path, saved, quiet)), 1);
+    s.window->command(cmd::FlowLinesFirst + 2); // PSI
+    // What the colour scale shows after a colour map, in the C library's own locale.
+    s.files.next = path;
+    s.window->command(601);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    ColourScaleWindow* scale = s.window->colourScaleWindow();
+    const QImage plain = scale->grab().toImage();
+
+    // The toolkit switches the C library to the user's locale at start-up; the same run under a German
+    // locale shows the same labels ("0.1255", not "0,1255") and the same boxes.
+    const GermanLocaleScope german;
+    if (!german.why().empty()) QSKIP(german.why().c_str());
+    s.files.next = path;
+    s.window->command(601);
+    s.window->command(cmd::Go);
+    QVERIFY(s.finishPicture());
+    QCOMPARE(scale->grab().toImage(), plain);
+    QCOMPARE(s.window->editBox(1005)->text(), QString("1.50"));
+    QCOMPARE(s.window->editBox(1004)->text(), QString("0.00"));
+}
+
+namespace {
+
+/// Where a user's saved files go when the folder at hand takes none.
+QString DocumentsOrHome() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+/// A folder no one can create files in, not even an administrator.
+const QString Unwritable = QStringLiteral("/proc");
+
+} // namespace
+
+void MainWindowTest::saveDialogsOpenBesideTheCurrentFileWhereTheUserCanWrite() {
+    Shell s;
+    QTemporaryDir own;
+    struct Case {
+        const char* name;
+        std::string currentFile;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"no file yet: the workfile folder", std::string(LoadString(StringId::Untitled)),
+         WorkfileDirectory()},
+        {"beside the current file", own.filePath("flow.xyb").toStdString(), own.path()},
+        {"a file where nothing can be written: the user's documents",
+         (Unwritable + "/flow.xyb").toStdString(), DocumentsOrHome()},
+    };
+    for (const Case& c : cases) {
+        for (const int command : {cmd::SaveAs, cmd::ExportPicture}) {
+            s.model().currentFileName = c.currentFile;
+            s.files.next.clear(); // cancelled
+            s.window->command(command);
+            QVERIFY2(!s.files.dirs.isEmpty(), c.name);
+            QVERIFY2(QDir(s.files.dirs.last()) == QDir(c.folder),
+                     qPrintable(QString("%1 (%2): %3").arg(c.name).arg(command).arg(s.files.dirs.last())));
+        }
+    }
+    QVERIFY(s.messages.boxes.empty());
+}
+
+void MainWindowTest::savingAFileThatCannotBeWrittenInPlaceAsksForAName() {
+    Shell s;
+    QTemporaryDir own;
+    (void)AppendSingularity(s.model().table, Source, 1.0, 1.0, 1.0);
+    s.model().currentFileName = (Unwritable + "/SAMPLE.XYB").toStdString();
+    s.model().flowModified = 1;
+    const QString chosen = own.filePath("mine.xyb");
+    s.files.next = chosen.toStdString();
+    s.window->command(cmd::Save);
+    QCOMPARE(s.files.titles.size(), qsizetype(1));
+    QCOMPARE(s.files.titles.last().toStdString(), std::string(LoadString(StringId::SaveFileAs)));
+    QVERIFY(QDir(s.files.dirs.last()) == QDir(DocumentsOrHome()));
+    QVERIFY2(s.messages.boxes.empty(), s.lastBoxText().c_str());
+    QVERIFY(QFile::exists(chosen));
+    QCOMPARE(s.model().currentFileName, chosen.toStdString());
+    QCOMPARE(int(s.model().flowModified), 0);
+    // Saved again, the file is now where it can be written: no question.
+    s.model().flowModified = 1;
+    s.window->command(cmd::Save);
+    QCOMPARE(s.files.titles.size(), qsizetype(1));
+    QCOMPARE(int(s.model().flowModified), 0);
+}
+
+void MainWindowTest::svgExportCarriesTheStagnationMarks() {
+    Shell s;
+    // A cylinder of radius 2 in a uniform flow: two stagnation points, at (-2, 0) and (2, 0).
+    s.model().uniform = {1.0, 0.0};
+    QCOMPARE(AppendSingularity(s.model().table, Dipole, 0, 0, 8 * 3.141592653589793), AppendResult::Appended);
+    const QString dir = s.config.path();
+    struct Case {
+        const char* name;
+        int flowLines;
+    };
+    for (const Case& c : {Case{"trajectories", cmd::FlowLinesFirst}, Case{"psi", cmd::FlowLinesFirst + 2}}) {
+        s.window->command(c.flowLines);
+        s.window->command(cmd::Go);
+        QVERIFY(s.finishPicture());
+        for (const bool on : {false, true}) {
+            if (s.plot()->showStagnationPoints != on) s.window->command(cmd::StagnationPoints);
+            const QString name = dir + QString("/%1-%2.svg").arg(c.name).arg(on);
+            s.files.next = name.toStdString();
+            s.window->action(cmd::ExportPicture)->trigger();
+            QFile svg(name);
+            QVERIFY2(svg.open(QIODevice::ReadOnly), c.name);
+            const QByteArray text = svg.readAll();
+            // The marks are the only strokes in their colour.
+            QCOMPARE(text.contains("stroke=\"#ff00ff\""), on);
+        }
+        s.window->command(cmd::StagnationPoints); // off for the next picture
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

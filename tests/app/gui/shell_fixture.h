@@ -32,10 +32,12 @@ class ScriptedFiles final : public FileChooser {
     }
     std::string next;
     QStringList titles;
+    QStringList dirs; ///< the folder each dialog opened in
 
   private:
-    bool answer(const QString& title, const QString&, std::string& path) {
+    bool answer(const QString& title, const QString& dir, std::string& path) {
         titles << title;
+        dirs << dir;
         if (next.empty()) return false;
         path = std::exchange(next, std::string());
         return true;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -192,6 +193,7 @@ class PaletteEditorTest : public QObject {
     void loadRepaintsTheGridWhateverTheResult_data();
     void loadRepaintsTheGridWhateverTheResult();
     void failedSaveIsReportedAndShowsNoPath();
+    void saveStartsWhereTheUserCanWrite();
     void menuButtonAndKeyOpenTheEditor_data();
     void menuButtonAndKeyOpenTheEditor();
     void cancelKeepsEditsAndOnlyOkRepaintsTheScale();
@@ -422,6 +424,7 @@ void PaletteEditorTest::marksSurviveClosingAndReopening() {
 
 void PaletteEditorTest::saveThenDefaultStoresTheLastLoadedPath() {
     Editor e;
+    QVERIFY(QDir().mkpath(QString::fromStdString(e.path("mine"))));
     QVERIFY(WriteSettingsValue(e.settings(), "PALETTE", "originalDir", e.path("mine")));
     e.writePalette("a.pal", MakeColorRef(10, 20, 30));
     e.files.next = e.path("a.pal");
@@ -461,6 +464,22 @@ void PaletteEditorTest::saveThenDefaultStoresTheLastLoadedPath() {
     LoadDefaultPalette(next, e.settings(), e.path("dist"), e.messages);
     QCOMPARE(next.currentPaletteName, e.path("a.pal"));
     QCOMPARE(next.colors[0], MakeColorRef(10, 20, 30));
+}
+
+void PaletteEditorTest::saveStartsWhereTheUserCanWrite() {
+    // The palettes of an installed copy lie where no user can write: Save starts in the user's documents,
+    // Load still in the palette folder.
+    Editor e;
+    QVERIFY(WriteSettingsValue(e.settings(), "PALETTE", "originalDir", "/proc"));
+    e.press(PaletteEditor::Save);
+    e.press(PaletteEditor::Load);
+    QCOMPARE(e.files.asks.size(), std::size_t{2});
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected =
+        !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QVERIFY2(QDir(e.files.asks[0].dir) == QDir(expected), qPrintable(e.files.asks[0].dir));
+    QCOMPARE(e.files.asks[1].dir, QString("/proc"));
+    QVERIFY(e.messages.boxes.empty());
 }
 
 void PaletteEditorTest::defaultWithoutAPaletteWritesAnEmptyValue() {

@@ -1,5 +1,6 @@
 // Prints through the real main window into PDF files and looks at the pages as poppler renders them.
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMenuBar>
 #include <QPrinter>
@@ -13,6 +14,7 @@
 #include "app/menu_resource.h"
 #include "platform/string_table.h"
 #include "print/print_job.h"
+#include "support/german_locale.h"
 #include "visual/printed_page.h"
 
 namespace velkora::test {
@@ -158,6 +160,104 @@ class PrintJobTest : public QObject {
               "I = Intensity", "File: untitled", "Velkora Version", "S @(X: -5.00, Y: 0.00) I: 3.0000",
               "V @(X: 4.00, Y: 3.00) I:-2.0000", "D @(X: 2.00, Y: -4.00) I: 1.5000"})
             QVERIFY2(text.simplified().contains(QString(expected).simplified()), expected);
+    }
+
+    void legendNumbersKeepTheirPointUnderACommaLocale() {
+        PrintingShell s;
+        ThreeSingularities(s.model());
+        const GermanLocaleScope german;
+        if (!german.why().empty()) QSKIP(german.why().c_str());
+        const QString pdf = dir_.filePath("german.pdf");
+        QVERIFY(s.print(pdf));
+        const QString text = QString::fromUtf8(Run("pdftotext", {"-layout", pdf, "-"})).simplified();
+        for (const char* expected : {"UNIFORM FLOW: Velocity = 1.00, Angle = 1.57",
+                                     "S @(X: -5.00, Y: 0.00) I: 3.0000", "D @(X: 2.00, Y: -4.00) I: 1.5000"})
+            QVERIFY2(text.contains(QString(expected).simplified()), qPrintable(text));
+    }
+
+    void printToFileOpensBesideTheCurrentWorkfile() {
+        PrintingShell s;
+        ThreeSingularities(s.model());
+        QTemporaryDir own;
+        s.model().currentFileName = own.filePath("flow.xyb").toStdString();
+        QVERIFY(!s.print(QString())); // cancelled: only the folder matters
+        QCOMPARE(s.files.titles.last(), QString("Print to File..."));
+        QVERIFY2(QDir(s.files.dirs.last()) == QDir(own.path()), qPrintable(s.files.dirs.last()));
+    }
+
+    void fileChosenInPrintSetupIsWhereThePrintGoes() {
+        PrintingShell s;
+        ThreeSingularities(s.model());
+        const QString pdf = dir_.filePath("from-setup.pdf");
+        QStringList buttons;
+        QCOMPARE(PrinterSetup(s.window.get(), s.printer,
+                              [&](QDialog& dialog, QPrinter& printer) {
+                                  for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                                      buttons << b->text().remove('&');
+                                  printer.setOutputFileName(pdf);
+                                  return int(QDialog::Accepted);
+                              }),
+                 1);
+        // A set-up prints nothing, and its dialog does not offer to.
+        QVERIFY2(!buttons.contains("Print"), qPrintable(buttons.join(", ")));
+        QVERIFY(!QFile::exists(pdf));
+        s.window->escape().keyDown(); // the page's lines do not matter here
+        s.window->command(cmd::Print);
+        s.window->escape().keyUp();
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY2(!s.files.titles.contains("Print to File..."), "Print asked again for the file");
+        QVERIFY(s.messages.boxes.empty());
+    }
+
+    void stagnationMarksAreOnTheRedrawnPage() {
+        PrintingShell s;
+        // A cylinder of radius 2 in a uniform flow: stagnation points at (-2, 0) and (2, 0).
+        FlowModel& m = s.model();
+        ClearSingularities(m.table);
+        m.uniform = {1.0, 0.0};
+        QCOMPARE(AppendSingularity(m.table, Dipole, 0, 0, 8 * std::numbers::pi), AppendResult::Appended);
+        for (const bool on : {false, true}) {
+            if (s.plot()->showStagnationPoints != on) s.window->command(cmd::StagnationPoints);
+            const QString pdf = dir_.filePath(QString("marks-%1.pdf").arg(on));
+            QVERIFY(s.print(pdf));
+            // Kept for a look when asked (VELKORA_SHOT_DIR).
+            const QString shots = qEnvironmentVariable("VELKORA_SHOT_DIR");
+            if (on && !shots.isEmpty()) {
+                QFile::remove(shots + "/printed-page-stagnation-marks.pdf");
+                QVERIFY(QFile::copy(pdf, shots + "/printed-page-stagnation-marks.pdf"));
+            }
+            const QImage page = PageImage(pdf, 1, dir_.path());
+            const ViewTransform pageView = PageViewTransform(page.width(), page.height(), m.bounds);
+            for (const double x : {-2.0, 2.0}) {
+                const QPoint at(WorldToWindowX(pageView, x), WorldToWindowY(pageView, 0.0));
+                int marked = 0;
+                for (int dy = -12; dy <= 12; ++dy)
+                    for (int dx = -12; dx <= 12; ++dx) {
+                        const QRgb c = page.pixel(at + QPoint(dx, dy));
+                        marked += qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) > 200;
+                    }
+                QVERIFY2((marked > 10) == on, qPrintable(QString("x %1: %2 mark pixels").arg(x).arg(marked)));
+            }
+        }
+    }
+
+    void colourMapGoesToPaperPixelForPixel() {
+        if (QStandardPaths::findExecutable("pdfimages").isEmpty()) QSKIP("pdfimages is not installed");
+        PrintingShell s;
+        ThreeSingularities(s.model());
+        s.window->command(703);
+        s.window->command(cmd::Go);
+        QVERIFY(s.finishPicture());
+        const QString pdf = dir_.filePath("lossless.pdf");
+        QVERIFY(s.print(pdf));
+        const QString list = QString::fromUtf8(Run("pdfimages", {"-list", pdf}));
+        QVERIFY2(!list.contains("jpeg"), qPrintable(list));
+        const QString stem = dir_.filePath("embedded");
+        (void)Run("pdfimages", {"-png", pdf, stem});
+        const QImage embedded = QImage(stem + "-000.png").convertToFormat(QImage::Format_RGB32);
+        const QImage screen = s.plot()->visibleImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(embedded.size(), screen.size());
+        QVERIFY(embedded == screen);
     }
 
     void escapeStopsOnlyThePicture() {
