@@ -252,6 +252,9 @@ void MainWindow::buildCommandTable() {
     add({cmd::AxisOn}, [this](int) { toggleAxis(); });
     add({cmd::StagnationPoints}, [this](int) { setStagnationPoints(!plot_->showStagnationPoints, true); });
     add({cmd::LiveRedraw}, [this](int) { setLiveRedraw(!plot_->liveRedraw, true); });
+    add({cmd::ZoomIn}, [this](int) { zoomAboutCentre(1); });
+    add({cmd::ZoomOut}, [this](int) { zoomAboutCentre(-1); });
+    add({cmd::ResetView}, [this](int) { goHome(); });
     add({cmd::Colors, cmd::ColorsButton}, [this](int) { runColorsDialog(); });
     add({cmd::Palette, cmd::PaletteButton}, [this](int) { runPaletteEditor(); });
     add({cmd::FocusIntensity}, [this](int) { focusBox(cmd::IntensityBox); });
@@ -563,6 +566,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (const int i = boxIndex(watched); i >= 0 && boxes_[static_cast<std::size_t>(i)]->isModified())
             command(BoxIds[i]);
     }
+
+    if (routeUndoKeyToBox(watched, event)) return true;
 
     if (isHomeKey(watched, event)) {
         if (event->type() == QEvent::KeyPress) goHome();

@@ -132,7 +132,12 @@ class MainWindow final : public QMainWindow {
     void startHistory();
     void showHistoryInMenu();
     void goHome();
+    /// Zooms by the wheel's factor per notch about the plot's centre (Options Zoom In and Zoom Out).
+    void zoomAboutCentre(int notches);
     [[nodiscard]] bool isHomeKey(QObject* watched, QEvent* event) const;
+    /// Ctrl+Z and Ctrl+Y in a box with text typed since it took the focus act on the box's text, not on the
+    /// flow's history; true when the event was taken so.
+    bool routeUndoKeyToBox(QObject* watched, QEvent* event);
 
     ShellServices& services_;
     FlowModel model_;
@@ -148,6 +153,8 @@ class MainWindow final : public QMainWindow {
     std::array<QLineEdit*, 3> boxes_{};
     /// The text each box held when the model last took its number (or the program last wrote it).
     std::array<QString, 3> boxTexts_{};
+    /// Whether the user has typed into each box since it last took the focus.
+    std::array<bool, 3> typedSinceFocus_{};
     std::array<FaceButton*, 7> buttons_{};
     QLabel* kindCaption_ = nullptr;
     QLabel* flowCaption_ = nullptr;

@@ -73,6 +73,7 @@ class MainWindowTest : public QObject {
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
     void exportPictureWritesPngOrSvg();
+    void viewItemsEndTheOptionsMenu();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -712,8 +713,8 @@ void MainWindowTest::fileDialogsShowTheSizeAndDateColumns() {
 
 void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     Shell s;
-    // After a separator at the end of the Options popup (only Live Redraw, in a group of its own, follows),
-    // unchecked at the first start.
+    // After a separator near the end of the Options popup (Live Redraw and the view items follow, each in a
+    // group of its own), unchecked at the first start.
     QAction* item = s.window->action(cmd::StagnationPoints);
     QVERIFY(item);
     QCOMPARE(item->text(), QString("Stagnation Points"));
@@ -725,10 +726,10 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     QVERIFY(options);
     const QList<QAction*> items = options->actions();
     const qsizetype at = items.indexOf(item);
-    QCOMPARE(at, items.size() - 3);
+    QVERIFY(at > 0);
     QVERIFY(items[at - 1]->isSeparator());
     QVERIFY(items[at + 1]->isSeparator());
-    QCOMPARE(items.last(), s.window->action(cmd::LiveRedraw));
+    QCOMPARE(items[at + 2], s.window->action(cmd::LiveRedraw));
 
     // A cylinder of radius 2: its two stagnation points get a cross in the mark colour, and only they.
     s.model().uniform = {1.0, 0.0};
@@ -831,6 +832,34 @@ void MainWindowTest::exportPictureWritesPngOrSvg() {
     s.window->action(cmd::ExportPicture)->trigger();
     QCOMPARE(s.messages.boxes.size(), boxes + 1);
     QVERIFY(s.lastBoxText().starts_with("Cannot write "));
+}
+
+void MainWindowTest::viewItemsEndTheOptionsMenu() {
+    Shell s;
+    QMenu* options = nullptr;
+    for (QAction* a : s.window->menuBar()->actions()) {
+        if (a->text() == "&Options") options = a->menu();
+    }
+    QVERIFY(options);
+    const QList<QAction*> items = options->actions();
+    QVERIFY(items.size() > 5);
+    // Live Redraw, a separator, then the three view items at the end.
+    const QList<QAction*> last = items.mid(items.size() - 5);
+    QCOMPARE(last[0], s.window->action(cmd::LiveRedraw));
+    QVERIFY(last[1]->isSeparator());
+    QStringList texts;
+    for (int i = 2; i < 5; ++i)
+        texts << last[i]->text();
+    QCOMPARE(texts, QStringList({"Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Reset View\tCtrl+0"}));
+    QCOMPARE(last[2], s.window->action(cmd::ZoomIn));
+    QCOMPARE(last[3], s.window->action(cmd::ZoomOut));
+    QCOMPARE(last[4], s.window->action(cmd::ResetView));
+    // Chosen from the menu they act as their keys do.
+    const double sx = s.view().sx;
+    last[2]->trigger();
+    QVERIFY(std::fabs(s.view().sx / sx - 1.25) < 1e-3);
+    last[4]->trigger();
+    QVERIFY(std::fabs(s.view().sx / sx - 1.0) < 1e-9);
 }
 
 QTEST_MAIN(MainWindowTest)
