@@ -180,6 +180,7 @@ void MainWindow::layoutClient() {
     plot_->setGeometry(0, 54, std::max(W - 40, 1), std::max(H - 74, 1));
     scale_->setGeometry(W - 40, 54, 40, std::max(H - 74, 1));
     positionReadout_->setGeometry(5, H - 17, 112, 14);
+    followStartFit();
 }
 
 QRect MainWindow::DefaultGeometry(const QRect& available) {
@@ -192,6 +193,7 @@ QRect MainWindow::DefaultGeometry(const QRect& available) {
 void MainWindow::showMaximizedFromDefaultSize() {
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(DefaultGeometry(s->availableGeometry()));
+    startFitPending_ = true;
     showMaximized();
 }
 
@@ -199,6 +201,19 @@ void MainWindow::fitStartView() {
     FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
     plot_->invalidate(true);
     startHistory();
+}
+
+void MainWindow::followStartFit() {
+    if (!startFitPending_) return;
+    // The bounds of the start view, or of the workfile named on the command line, fitted anew.
+    const ViewBounds b = model_.bounds;
+    FitView(view_, model_.bounds, plot_->width(), plot_->height(), b.xmin, b.ymin, b.xmax, b.ymax);
+    plot_->invalidate(true);
+    startHistory();
+    // Maximized at last: from now on a resize keeps the scales, as always.
+    const QScreen* s = screen();
+    if (isMaximized() && s && frameGeometry().size() == s->availableGeometry().size())
+        startFitPending_ = false;
 }
 
 // ------------------------------------------------------------------------------------------ dispatch
@@ -278,6 +293,7 @@ void MainWindow::buildCommandTable() {
 
 void MainWindow::command(int id) {
     if (plot_->pictureRunning()) return;
+    startFitPending_ = false; // the view the command finds is the user's now
     if (const auto handler = commands_.find(id); handler != commands_.end()) handler->second(id);
 }
 
@@ -567,6 +583,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             command(BoxIds[i]);
     }
 
+    // The user's first press ends the start view's following of the window's size.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+        event->type() == QEvent::Wheel) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) startFitPending_ = false;
+    }
     if (routeUndoKeyToBox(watched, event)) return true;
 
     if (isHomeKey(watched, event)) {

@@ -14,6 +14,7 @@
 #include "app/edit_box_number.h"
 #include "app/face_button.h"
 #include "app/main_client.h"
+#include "app/undo/flow_history.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
 #include "platform/settings_file.h"
@@ -69,6 +70,8 @@ class MainWindowTest : public QObject {
     void altCombinationsNeverTypeIntoABox_data();
     void altCombinationsNeverTypeIntoABox();
     void restoringTheMaximizedWindowGivesTheDefaultSize();
+    void startViewFitsThePlotOnceMaximized_data();
+    void startViewFitsThePlotOnceMaximized();
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
@@ -650,6 +653,59 @@ void MainWindowTest::restoringTheMaximizedWindowGivesTheDefaultSize() {
     QVERIFY(available.contains(normal));
     window.showNormal();
     QTRY_COMPARE(window.geometry(), normal);
+}
+
+void MainWindowTest::startViewFitsThePlotOnceMaximized_data() {
+    QTest::addColumn<bool>("workfile");        // a workfile named on the command line, opened after the fit
+    QTest::addColumn<QList<double>>("bounds"); // xmin, ymin, xmax, ymax fitted in the end
+    QTest::newRow("untitled") << false << QList<double>{-15.0, -10.0, 15.0, 10.0};
+    QTest::newRow("workfile") << true << QList<double>{-20.0, -8.0, 20.0, 8.0};
+}
+
+void MainWindowTest::startViewFitsThePlotOnceMaximized() {
+    QFETCH(bool, workfile);
+    QFETCH(QList<double>, bounds);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("start.xyb").toStdString();
+    if (workfile) {
+        FlowModel flow;
+        flow.bounds = {bounds[0], bounds[2], bounds[1], bounds[3]};
+        (void)AppendSingularity(flow.table, Vortex, 1.0, 1.0, 1.0);
+        NullStatusSink quiet;
+        QCOMPARE(WriteWorkfileBinary(path, flow, quiet), 1);
+    }
+    RecordingMessages messages;
+    ShellServices services;
+    services.messages = &messages;
+    MainWindow window(services);
+    window.showMaximizedFromDefaultSize();
+    // Start-up fits the view before the maximize has reached the window, as under load, when the window
+    // manager answers late: the plot still has the size of the default window.
+    window.fitStartView();
+    if (workfile) window.openWorkfile(path);
+    const QSize early = window.plotWindow()->size();
+    const QRect available = window.screen()->availableGeometry();
+    QTRY_VERIFY(window.isMaximized());
+    QTRY_COMPARE(window.frameGeometry().size(), available.size());
+    QTRY_COMPARE(window.plotWindow()->width(), window.client()->width() - 40);
+    const QSize plot = window.plotWindow()->size();
+    QVERIFY2(plot != early, "the maximize came at once: nothing to show");
+    // The view is fitted to the plot as it is once maximized, centred on the world origin.
+    ViewTransform fitted;
+    ViewBounds fittedBounds;
+    FitView(fitted, fittedBounds, plot.width(), plot.height(), bounds[0], bounds[1], bounds[2], bounds[3]);
+    QCOMPARE(window.view().sx, fitted.sx);
+    QCOMPARE(window.view().sy, fitted.sy);
+    QCOMPARE(window.view().ox, fitted.ox);
+    QCOMPARE(window.view().oy, fitted.oy);
+    QCOMPARE(window.model().bounds.xmax, fittedBounds.xmax);
+    QCOMPARE(window.homeBounds().xmax, fittedBounds.xmax);
+    QCOMPARE(int(window.model().table.count), workfile ? 1 : 0);
+    QVERIFY(!window.history().stack().canUndo());
+    // Once the window has its final size, a later resize keeps the scales, as always.
+    window.showNormal();
+    QTRY_VERIFY(window.plotWindow()->size() != plot);
+    QCOMPARE(window.view().sx, fitted.sx);
 }
 
 void MainWindowTest::colourScaleLabelsUseTheStripFont() {
