@@ -44,7 +44,10 @@ inline constexpr int GraphMode = 517;
 inline constexpr int BrushSize = 518;
 inline constexpr int StagnationPoints = 530; ///< beyond the original menu: marks where the flow stands still
 inline constexpr int LiveRedraw =
-    531; ///< beyond the original menu: the picture follows a dragged singularity
+    531;                              ///< beyond the original menu: the picture follows a dragged singularity
+inline constexpr int ZoomIn = 532;    ///< beyond the original menu: the wheel's zoom about the plot's centre
+inline constexpr int ZoomOut = 533;   ///< beyond the original menu: its way back
+inline constexpr int ResetView = 534; ///< beyond the original menu: Home from any focus
 inline constexpr int OpenButton = 601;
 inline constexpr int SaveButton = 602;
 inline constexpr int PrintButton = 603;

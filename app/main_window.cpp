@@ -182,6 +182,7 @@ void MainWindow::layoutClient() {
     plot_->setGeometry(0, 54, std::max(W - 40, 1), std::max(H - 74, 1));
     scale_->setGeometry(W - 40, 54, 40, std::max(H - 74, 1));
     positionReadout_->setGeometry(5, H - 17, 112, 14);
+    followStartFit();
 }
 
 QRect MainWindow::DefaultGeometry(const QRect& available) {
@@ -194,6 +195,7 @@ QRect MainWindow::DefaultGeometry(const QRect& available) {
 void MainWindow::showMaximizedFromDefaultSize() {
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(DefaultGeometry(s->availableGeometry()));
+    startFitPending_ = true;
     showMaximized();
 }
 
@@ -201,6 +203,19 @@ void MainWindow::fitStartView() {
     FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
     plot_->invalidate(true);
     startHistory();
+}
+
+void MainWindow::followStartFit() {
+    if (!startFitPending_) return;
+    // The bounds of the start view, or of the workfile named on the command line, fitted anew.
+    const ViewBounds b = model_.bounds;
+    FitView(view_, model_.bounds, plot_->width(), plot_->height(), b.xmin, b.ymin, b.xmax, b.ymax);
+    plot_->invalidate(true);
+    startHistory();
+    // Maximized at last: from now on a resize keeps the scales, as always.
+    const QScreen* s = screen();
+    if (isMaximized() && s && frameGeometry().size() == s->availableGeometry().size())
+        startFitPending_ = false;
 }
 
 // ------------------------------------------------------------------------------------------ dispatch
@@ -254,6 +269,9 @@ void MainWindow::buildCommandTable() {
     add({cmd::AxisOn}, [this](int) { toggleAxis(); });
     add({cmd::StagnationPoints}, [this](int) { setStagnationPoints(!plot_->showStagnationPoints, true); });
     add({cmd::LiveRedraw}, [this](int) { setLiveRedraw(!plot_->liveRedraw, true); });
+    add({cmd::ZoomIn}, [this](int) { zoomAboutCentre(1); });
+    add({cmd::ZoomOut}, [this](int) { zoomAboutCentre(-1); });
+    add({cmd::ResetView}, [this](int) { goHome(); });
     add({cmd::Colors, cmd::ColorsButton}, [this](int) { runColorsDialog(); });
     add({cmd::Palette, cmd::PaletteButton}, [this](int) { runPaletteEditor(); });
     add({cmd::FocusIntensity}, [this](int) { focusBox(cmd::IntensityBox); });
@@ -277,6 +295,7 @@ void MainWindow::buildCommandTable() {
 
 void MainWindow::command(int id) {
     if (plot_->pictureRunning()) return;
+    startFitPending_ = false; // the view the command finds is the user's now
     if (const auto handler = commands_.find(id); handler != commands_.end()) handler->second(id);
 }
 
@@ -566,6 +585,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (const int i = boxIndex(watched); i >= 0 && boxes_[static_cast<std::size_t>(i)]->isModified())
             command(BoxIds[i]);
     }
+
+    // The user's first press ends the start view's following of the window's size.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+        event->type() == QEvent::Wheel) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) startFitPending_ = false;
+    }
+    if (routeUndoKeyToBox(watched, event)) return true;
 
     if (isHomeKey(watched, event)) {
         if (event->type() == QEvent::KeyPress) goHome();

@@ -48,7 +48,10 @@ class MainWindow final : public QMainWindow {
     /// \brief The size of a new top-level window on a screen whose free area is `available`.
     [[nodiscard]] static QRect DefaultGeometry(const QRect& available);
 
-    /// \brief FitView(-15, -10, 15, 10) to the plot window's size now (start-up, once shown maximized).
+    /// \brief FitView(-15, -10, 15, 10) to the plot window's size now (start-up, once shown maximized). After
+    /// showMaximizedFromDefaultSize the bounds shown (these, or those of a workfile opened at start-up) are
+    /// fitted again at each size the plot takes until the window is maximized, or until the user or a
+    /// command first acts: a window manager may maximize late.
     void fitStartView();
     /// \brief Opens a workfile as "Open..." does after its dialog (used for a path given at start-up).
     void openWorkfile(const std::string& path);
@@ -88,6 +91,7 @@ class MainWindow final : public QMainWindow {
     void buildClient();
     void buildCommandTable();
     void layoutClient();
+    void followStartFit();
 
     // Edit, Run
     void refresh();
@@ -132,7 +136,12 @@ class MainWindow final : public QMainWindow {
     void startHistory();
     void showHistoryInMenu();
     void goHome();
+    /// Zooms by the wheel's factor per notch about the plot's centre (Options Zoom In and Zoom Out).
+    void zoomAboutCentre(int notches);
     [[nodiscard]] bool isHomeKey(QObject* watched, QEvent* event) const;
+    /// Ctrl+Z and Ctrl+Y in a box with text typed since it took the focus act on the box's text, not on the
+    /// flow's history; true when the event was taken so.
+    bool routeUndoKeyToBox(QObject* watched, QEvent* event);
 
     ShellServices& services_;
     FlowModel model_;
@@ -148,6 +157,8 @@ class MainWindow final : public QMainWindow {
     std::array<QLineEdit*, 3> boxes_{};
     /// The text each box held when the model last took its number (or the program last wrote it).
     std::array<QString, 3> boxTexts_{};
+    /// Whether the user has typed into each box since it last took the focus.
+    std::array<bool, 3> typedSinceFocus_{};
     std::array<FaceButton*, 7> buttons_{};
     QLabel* kindCaption_ = nullptr;
     QLabel* flowCaption_ = nullptr;
@@ -158,6 +169,7 @@ class MainWindow final : public QMainWindow {
     PictureInputGuard* inputGuard_ = nullptr;
     bool settingBoxText_ = false;
     bool aboutOpen_ = false;
+    bool startFitPending_ = false; ///< the start view follows the plot's size until the maximize arrives
     FlowHistory* history_ = nullptr;
     std::unordered_map<int, std::function<void(int)>> commands_; ///< command id -> what it does
     ViewBounds homeBounds_;

@@ -8,6 +8,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "app/menu_resource.h"
 #include "app/plot_window.h"
 #include "app/undo/flow_history.h"
 
@@ -26,6 +27,8 @@ void MainWindow::setUpHistory() {
             [this](int change, int kind) { recordChange(change, kind); });
     homeBounds_ = model_.bounds;
     showHistoryInMenu();
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        connect(boxes_[i], &QLineEdit::textEdited, this, [this, i] { typedSinceFocus_[i] = true; });
 }
 
 void MainWindow::startHistory() {
@@ -59,6 +62,35 @@ void MainWindow::showHistoryInMenu() {
 void MainWindow::goHome() {
     if (plot_->pictureRunning()) return;
     (void)plot_->showBounds(homeBounds_, static_cast<int>(FlowChange::HomeView));
+}
+
+void MainWindow::zoomAboutCentre(int notches) {
+    if (plot_->pictureRunning()) return;
+    (void)plot_->zoomAt(QPoint(plot_->width() / 2, plot_->height() / 2), notches);
+}
+
+bool MainWindow::routeUndoKeyToBox(QObject* watched, QEvent* event) {
+    const int i = boxIndex(watched);
+    if (i < 0) return false;
+    const auto at = static_cast<std::size_t>(i);
+    if (event->type() == QEvent::FocusIn) {
+        typedSinceFocus_[at] = false;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    if (!typedSinceFocus_[at] || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    const int id = AcceleratorCommand(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (id != cmd::Undo && id != cmd::Redo) return false;
+    // Taken here rather than left to the box: its own redo key differs from desktop to desktop.
+    event->accept();
+    if (event->type() == QEvent::KeyPress && !plot_->pictureRunning()) {
+        if (id == cmd::Undo)
+            boxes_[at]->undo();
+        else
+            boxes_[at]->redo();
+    }
+    return true;
 }
 
 bool MainWindow::isHomeKey(QObject* watched, QEvent* event) const {

@@ -79,6 +79,10 @@ constexpr std::array OptionItems{
     MenuItemSpec{StagnationPoints, "Stagnation Points"},
     Separator,
     MenuItemSpec{LiveRedraw, "Live Redraw"},
+    Separator,
+    MenuItemSpec{ZoomIn, "Zoom &In\tCtrl++"},
+    MenuItemSpec{ZoomOut, "Zoom &Out\tCtrl+-"},
+    MenuItemSpec{ResetView, "&Reset View\tCtrl+0"},
 };
 
 constexpr std::array CirculationItems{
@@ -153,6 +157,13 @@ constexpr std::array Accelerators{
     AcceleratorSpec{Alt(Qt::Key_5), 705},
     AcceleratorSpec{Alt(Qt::Key_6), 706},
     AcceleratorSpec{Plain(Qt::Key_F1), HelpIndex},
+    // The view keys work wherever the focus is, also in an edit box, where Home moves the caret. Plus is
+    // typed with Shift on most layouts, and Ctrl+= is the same key without it.
+    AcceleratorSpec{Ctrl(Qt::Key_Plus), ZoomIn},
+    AcceleratorSpec{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Plus), ZoomIn},
+    AcceleratorSpec{Ctrl(Qt::Key_Equal), ZoomIn},
+    AcceleratorSpec{Ctrl(Qt::Key_Minus), ZoomOut},
+    AcceleratorSpec{Ctrl(Qt::Key_0), ResetView},
 };
 
 } // namespace

@@ -523,6 +523,9 @@ void PlotWindow::finishContour() {
     clock.start();
     qint64 lastPump = 0;
     bool progressShown = false;
+    // A contour walked in no steps has no circulation: the status line says why nothing follows the drag.
+    const bool noPoints = shell_.tools.toolMode == CirculationTool && shell_.circulationPointCount <= 0 &&
+                          !(contourDrag_.current == contourDrag_.anchor);
     (void)escape_.escapePressed(); // a press no picture polled must not stop this walk
     CountingEscapePoll poll(escape_, 4096, [&](long polls) {
         const qint64 now = clock.elapsed();
@@ -558,6 +561,9 @@ void PlotWindow::finishContour() {
                                }};
         (void)FinishContour(contourDrag_, ctx);
     });
+    if (noPoints)
+        status_.ShowStatus(0, "No circulation: the number of points (Circulation, n. Points...) "
+                              "must be positive.");
 }
 
 void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {

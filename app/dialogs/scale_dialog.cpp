@@ -42,14 +42,17 @@ ScaleDialog::ScaleDialog(QWidget* owner, ViewBounds& bounds, ViewTransform& view
     layout->addWidget(panel);
     AddOkCancel(this, layout);
 
-    connect(fields_[Xmin], &QLineEdit::textChanged, this, &ScaleDialog::xminReported);
+    // Typing in Xmin mirrors the other three at every key, but leaves Xmin's own text alone until it loses
+    // the focus or OK reads it: rewriting it under the caret would turn "2", "0" into "-2.000".
+    connect(fields_[Xmin], &QLineEdit::textEdited, this, [this] { xminReported(false); });
     fields_[Xmin]->installEventFilter(this);
     showBounds();
 }
 
 void ScaleDialog::showBounds() {
-    // Xmin first: its notification rewrites the other three, and the true bounds written after it win.
+    // Xmin first: its report rewrites the other three, and the true bounds written after it win.
     fields_[Xmin]->setText(FormatReal("%.2lf", bounds_.xmin));
+    xminReported(true);
     fields_[Xmax]->setText(FormatReal("%.2lf", bounds_.xmax));
     fields_[Ymin]->setText(FormatReal("%.2lf", bounds_.ymin));
     fields_[Ymax]->setText(FormatReal("%.2lf", bounds_.ymax));
@@ -71,12 +74,12 @@ bool ScaleDialog::eventFilter(QObject* watched, QEvent* event) {
         // user entering or leaving the field, and must not overwrite the bounds just shown.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (settled_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            xminReported();
+            xminReported(true);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ScaleDialog::xminReported() {
+void ScaleDialog::xminReported(bool writeBack) {
     if (rewriting_) return;
     double a = ReadRealField(fields_[Xmin], FieldReadLength::Scale);
     // An unreadable width ("1e999") leaves the others alone; OK turns it down.
@@ -84,7 +87,7 @@ void ScaleDialog::xminReported() {
     rewriting_ = true;
     if (a > 0.0) {
         a = -a;
-        fields_[Xmin]->setText(FormatReal("%.2lf", a));
+        if (writeBack) fields_[Xmin]->setText(FormatReal("%.2lf", a));
     }
     fields_[Xmax]->setText(FormatReal("%.2lf", -a));
     fields_[Ymin]->setText(FormatReal("%.2lf", a / 1.5));
@@ -92,7 +95,17 @@ void ScaleDialog::xminReported() {
     rewriting_ = false;
 }
 
+void ScaleDialog::writeXminBack() {
+    const double a = ReadRealField(fields_[Xmin], FieldReadLength::Scale);
+    if (!std::isfinite(a) || a <= 0.0) return;
+    rewriting_ = true;
+    fields_[Xmin]->setText(FormatReal("%.2lf", -a));
+    rewriting_ = false;
+}
+
 void ScaleDialog::accept() {
+    // Enter pressed while typing in Xmin: the field still holds the typed width, not yet made negative.
+    writeXminBack();
     const char* names[4] = {"Xmin", "Ymin", "Xmax", "Ymax"};
     const double shown[4] = {bounds_.xmin, bounds_.ymin, bounds_.xmax, bounds_.ymax};
     double v[4];

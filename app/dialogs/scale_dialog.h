@@ -27,7 +27,11 @@ class ScaleDialog final : public QDialog {
 
   private:
     void showBounds();
-    void xminReported();
+    /// Xmin reported a change: mirror the other three from it; with `writeBack` also write a positive
+    /// Xmin back negated (not while the user is typing in it).
+    void xminReported(bool writeBack);
+    /// Writes a positive Xmin back negated, leaving the other fields as they are.
+    void writeXminBack();
     void accept() override;
 
     ViewBounds& bounds_;

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -62,6 +64,10 @@ SingularityListDialog::SingularityListDialog(QWidget* owner, FlowModel& model,
     list_->setMinimumWidth(rowWidth + 2 * list_->frameWidth() + scrollBar + 8);
     list_->setMinimumHeight(12 * list_->fontMetrics().height());
     layout->addWidget(list_);
+    // Beyond the buttons: Delete removes the selected rows as Cut does but keeps what was copied, and a
+    // double click edits the row it selected.
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
     struct Button {
@@ -161,8 +167,37 @@ void SingularityListDialog::copy() {
     if (QClipboard* system = QGuiApplication::clipboard()) system->setText(rows.join(QLatin1Char('\n')));
 }
 
+bool SingularityListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            takeOverSelection();
+            removeSelected();
+            return true;
+        }
+    }
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The first click of the pair has normally made the row the selection already.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && item) {
+            if (!item->isSelected()) {
+                list_->clearSelection();
+                item->setSelected(true);
+            }
+            edit();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void SingularityListDialog::cut() {
     copy();
+    removeSelected();
+}
+
+void SingularityListDialog::removeSelected() {
     bool removed = false;
     // From the end down, so the indices still to remove stay valid.
     for (int i = model_.table.count - 1; i >= 0; --i) {

@@ -25,12 +25,16 @@ using SingularityListChanged = std::function<void(SingularityListChange)>;
 
 /// \brief "Singularities List": one row per record in table order (list box 101, extended selection),
 /// "Edit" (200) over the selected rows, "Add" (201) behind the last record, "Copy" (202), "Cut" (203) and
-/// "Paste" (204) through `clipboard`. OK ends with 1, Cancel with 0; edits are in the table already.
+/// "Paste" (204) through `clipboard`. OK ends with 1, Cancel with 0; edits are in the table already. The
+/// Delete key removes the selected rows without copying them; a double click on a row edits it.
 class SingularityListDialog final : public QDialog {
     Q_OBJECT
   public:
     SingularityListDialog(QWidget* owner, FlowModel& model, SingularityClipboard& clipboard,
                           Messages& messages, SingularityListChanged changed = {});
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void rebuild();
@@ -39,6 +43,8 @@ class SingularityListDialog final : public QDialog {
     void add();
     void copy();
     void cut();
+    /// Removes the records whose rows are selected (as taken over), reporting the change as a cut.
+    void removeSelected();
     void paste();
 
     FlowModel& model_;

@@ -101,6 +101,18 @@ void PaletteGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     repaintCell(marks_.currentIndex);
 }
 
+// ------------------------------------------------------------------------------------------ path text
+
+QString PathLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+void PathLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), shownText());
+}
+
 // ------------------------------------------------------------------------------------------ dialog
 
 PaletteEditor::PaletteEditor(PaletteState& state, PaletteMarks& marks, PaletteEditorServices services,
@@ -111,7 +123,7 @@ PaletteEditor::PaletteEditor(PaletteState& state, PaletteMarks& marks, PaletteEd
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(DluX(245), DluY(180));
 
-    pathText_ = new QLabel(FromStd(state_.currentPaletteName), this);
+    pathText_ = new PathLabel(FromStd(state_.currentPaletteName), this);
     pathText_->setObjectName(QStringLiteral("101"));
     pathText_->setGeometry(GridOrigin.x(), DluY(5), DluX(128), DluY(8));
     pathText_->setToolTip(pathText_->text());

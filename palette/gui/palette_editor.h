@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -10,7 +11,6 @@
 #include "palette/gui/pick_color.h"
 #include "palette/palette_editing.h"
 
-class QLabel;
 class QPushButton;
 
 namespace velkora {
@@ -51,6 +51,18 @@ class PaletteGrid final : public QWidget {
     std::function<void(QWidget*, ColorRef&)> pickColor_;
 };
 
+/// \brief Static text 101: a palette file path, drawn whole when it fits and otherwise elided in the
+/// middle, so that the file's name at its end stays readable. text() keeps the whole path.
+class PathLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+    /// \brief The text as drawn: the path, elided in the middle to the label's width.
+    [[nodiscard]] QString shownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// \brief The palette editor "Velkora Palette " ("PAL256_DLG"): every edit goes into the live palette at
 /// once, so closing with "&cancel" keeps them too; "&Ok" also repaints the colour scale. The selection
 /// and the markers live in `marks`, outside the dialog, and so survive closing and reopening.
@@ -79,7 +91,7 @@ class PaletteEditor final : public QDialog {
 
     [[nodiscard]] PaletteGrid* grid() const { return grid_; }
     /// \brief Static text 101: the palette file path.
-    [[nodiscard]] QLabel* pathText() const { return pathText_; }
+    [[nodiscard]] PathLabel* pathText() const { return pathText_; }
     /// \brief The button of a command, or null.
     [[nodiscard]] QPushButton* button(int id) const;
 
@@ -97,7 +109,7 @@ class PaletteEditor final : public QDialog {
     PaletteMarks& marks_;
     PaletteEditorServices services_;
     PaletteGrid* grid_ = nullptr;
-    QLabel* pathText_ = nullptr;
+    PathLabel* pathText_ = nullptr;
     std::array<QPushButton*, 10> buttons_{};
 };
 

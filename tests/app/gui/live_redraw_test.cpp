@@ -67,13 +67,15 @@ void LiveRedrawTest::offByDefaultAfterASeparatorAndRemembered() {
     QVERIFY(live != nullptr);
     QVERIFY(!live->isChecked());
     QVERIFY(!s.plot()->liveRedraw);
-    // Last in its menu, after a separator.
+    // In a group of its own near the end of its menu, before the view items.
     const QList<QAction*> items = live->associatedObjects().isEmpty()
                                       ? QList<QAction*>()
                                       : qobject_cast<QMenu*>(live->associatedObjects().front())->actions();
-    QVERIFY(items.size() >= 2);
-    QCOMPARE(items.back(), live);
-    QVERIFY(items[items.size() - 2]->isSeparator());
+    const qsizetype at = items.indexOf(live);
+    QVERIFY(at >= 1 && at + 2 < items.size());
+    QVERIFY(items[at - 1]->isSeparator());
+    QVERIFY(items[at + 1]->isSeparator());
+    QCOMPARE(items[at + 2], s.window->action(cmd::ZoomIn));
 
     s.window->command(cmd::LiveRedraw);
     QVERIFY(s.plot()->liveRedraw);

@@ -16,6 +16,7 @@
 #include "app/face_button.h"
 #include "app/main_client.h"
 #include "app/shell_paths.h"
+#include "app/undo/flow_history.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
 #include "platform/options_file.h"
@@ -73,6 +74,8 @@ class MainWindowTest : public QObject {
     void altCombinationsNeverTypeIntoABox_data();
     void altCombinationsNeverTypeIntoABox();
     void restoringTheMaximizedWindowGivesTheDefaultSize();
+    void startViewFitsThePlotOnceMaximized_data();
+    void startViewFitsThePlotOnceMaximized();
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
@@ -82,6 +85,7 @@ class MainWindowTest : public QObject {
     void saveDialogsOpenBesideTheCurrentFileWhereTheUserCanWrite();
     void savingAFileThatCannotBeWrittenInPlaceAsksForAName();
     void svgExportCarriesTheStagnationMarks();
+    void viewItemsEndTheOptionsMenu();
 };
 
 void MainWindowTest::startsAsTheProgramStarts() {
@@ -666,6 +670,59 @@ void MainWindowTest::restoringTheMaximizedWindowGivesTheDefaultSize() {
     QTRY_COMPARE(window.geometry(), normal);
 }
 
+void MainWindowTest::startViewFitsThePlotOnceMaximized_data() {
+    QTest::addColumn<bool>("workfile");        // a workfile named on the command line, opened after the fit
+    QTest::addColumn<QList<double>>("bounds"); // xmin, ymin, xmax, ymax fitted in the end
+    QTest::newRow("untitled") << false << QList<double>{-15.0, -10.0, 15.0, 10.0};
+    QTest::newRow("workfile") << true << QList<double>{-20.0, -8.0, 20.0, 8.0};
+}
+
+void MainWindowTest::startViewFitsThePlotOnceMaximized() {
+    QFETCH(bool, workfile);
+    QFETCH(QList<double>, bounds);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("start.xyb").toStdString();
+    if (workfile) {
+        FlowModel flow;
+        flow.bounds = {bounds[0], bounds[2], bounds[1], bounds[3]};
+        (void)AppendSingularity(flow.table, Vortex, 1.0, 1.0, 1.0);
+        NullStatusSink quiet;
+        QCOMPARE(WriteWorkfileBinary(path, flow, quiet), 1);
+    }
+    RecordingMessages messages;
+    ShellServices services;
+    services.messages = &messages;
+    MainWindow window(services);
+    window.showMaximizedFromDefaultSize();
+    // Start-up fits the view before the maximize has reached the window, as under load, when the window
+    // manager answers late: the plot still has the size of the default window.
+    window.fitStartView();
+    if (workfile) window.openWorkfile(path);
+    const QSize early = window.plotWindow()->size();
+    const QRect available = window.screen()->availableGeometry();
+    QTRY_VERIFY(window.isMaximized());
+    QTRY_COMPARE(window.frameGeometry().size(), available.size());
+    QTRY_COMPARE(window.plotWindow()->width(), window.client()->width() - 40);
+    const QSize plot = window.plotWindow()->size();
+    QVERIFY2(plot != early, "the maximize came at once: nothing to show");
+    // The view is fitted to the plot as it is once maximized, centred on the world origin.
+    ViewTransform fitted;
+    ViewBounds fittedBounds;
+    FitView(fitted, fittedBounds, plot.width(), plot.height(), bounds[0], bounds[1], bounds[2], bounds[3]);
+    QCOMPARE(window.view().sx, fitted.sx);
+    QCOMPARE(window.view().sy, fitted.sy);
+    QCOMPARE(window.view().ox, fitted.ox);
+    QCOMPARE(window.view().oy, fitted.oy);
+    QCOMPARE(window.model().bounds.xmax, fittedBounds.xmax);
+    QCOMPARE(window.homeBounds().xmax, fittedBounds.xmax);
+    QCOMPARE(int(window.model().table.count), workfile ? 1 : 0);
+    QVERIFY(!window.history().stack().canUndo());
+    // Once the window has its final size, a later resize keeps the scales, as always.
+    window.showNormal();
+    QTRY_VERIFY(window.plotWindow()->size() != plot);
+    QCOMPARE(window.view().sx, fitted.sx);
+}
+
 void MainWindowTest::colourScaleLabelsUseTheStripFont() {
     // The scale's labels and the strip's captions read as the same font.
     const QFont strip = StripWidgetFont();
@@ -727,8 +784,8 @@ void MainWindowTest::fileDialogsShowTheSizeAndDateColumns() {
 
 void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     Shell s;
-    // After a separator at the end of the Options popup (only Live Redraw, in a group of its own, follows),
-    // unchecked at the first start.
+    // After a separator near the end of the Options popup (Live Redraw and the view items follow, each in a
+    // group of its own), unchecked at the first start.
     QAction* item = s.window->action(cmd::StagnationPoints);
     QVERIFY(item);
     QCOMPARE(item->text(), QString("Stagnation Points"));
@@ -740,10 +797,10 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     QVERIFY(options);
     const QList<QAction*> items = options->actions();
     const qsizetype at = items.indexOf(item);
-    QCOMPARE(at, items.size() - 3);
+    QVERIFY(at > 0);
     QVERIFY(items[at - 1]->isSeparator());
     QVERIFY(items[at + 1]->isSeparator());
-    QCOMPARE(items.last(), s.window->action(cmd::LiveRedraw));
+    QCOMPARE(items[at + 2], s.window->action(cmd::LiveRedraw));
 
     // A cylinder of radius 2: its two stagnation points get a cross in the mark colour, and only they.
     s.model().uniform = {1.0, 0.0};
@@ -1008,6 +1065,34 @@ void MainWindowTest::svgExportCarriesTheStagnationMarks() {
         }
         s.window->command(cmd::StagnationPoints); // off for the next picture
     }
+}
+
+void MainWindowTest::viewItemsEndTheOptionsMenu() {
+    Shell s;
+    QMenu* options = nullptr;
+    for (QAction* a : s.window->menuBar()->actions()) {
+        if (a->text() == "&Options") options = a->menu();
+    }
+    QVERIFY(options);
+    const QList<QAction*> items = options->actions();
+    QVERIFY(items.size() > 5);
+    // Live Redraw, a separator, then the three view items at the end.
+    const QList<QAction*> last = items.mid(items.size() - 5);
+    QCOMPARE(last[0], s.window->action(cmd::LiveRedraw));
+    QVERIFY(last[1]->isSeparator());
+    QStringList texts;
+    for (int i = 2; i < 5; ++i)
+        texts << last[i]->text();
+    QCOMPARE(texts, QStringList({"Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Reset View\tCtrl+0"}));
+    QCOMPARE(last[2], s.window->action(cmd::ZoomIn));
+    QCOMPARE(last[3], s.window->action(cmd::ZoomOut));
+    QCOMPARE(last[4], s.window->action(cmd::ResetView));
+    // Chosen from the menu they act as their keys do.
+    const double sx = s.view().sx;
+    last[2]->trigger();
+    QVERIFY(std::fabs(s.view().sx / sx - 1.25) < 1e-3);
+    last[4]->trigger();
+    QVERIFY(std::fabs(s.view().sx / sx - 1.0) < 1e-9);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,6 +2,7 @@
 // every mode, the not-xor move box, Go on the worker thread with Escape, and the repaint order.
 
 #include <QClipboard>
+#include <limits>
 
 #include "app/colour_scale_window.h"
 
@@ -71,6 +72,8 @@ class PlotWindowTest : public QObject {
     void circulationAndGraphDrags();
     void circulationErasesTheContourOnScreenBeforeItsBox();
     void longCirculationShowsProgressAndStopsOnEscape();
+    void circulationWithoutPointsSaysWhy_data();
+    void circulationWithoutPointsSaysWhy();
     void closingTheProgramDuringAGoStopsIt();
     void colourMapHandsItsRangeToTheScale();
 };
@@ -519,6 +522,44 @@ void PlotWindowTest::circulationErasesTheContourOnScreenBeforeItsBox() {
                  shape == 801 ? "rectangle still shown" : "ellipse still shown");
         s.services.messages = &s.messages;
     }
+}
+
+void PlotWindowTest::circulationWithoutPointsSaysWhy_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0, rectangle") << 0 << 801 << true;
+    QTest::newRow("0, ellipse") << 0 << 802 << true;
+    QTest::newRow("-5, rectangle") << -5 << 801 << true;
+    QTest::newRow("lowest, ellipse") << int(std::numeric_limits<std::int32_t>::min()) << 802 << true;
+    QTest::newRow("1, rectangle") << 1 << 801 << false;
+}
+
+void PlotWindowTest::circulationWithoutPointsSaysWhy() {
+    QFETCH(int, points);
+    QFETCH(int, shape);
+    QFETCH(bool, refused);
+    Shell s;
+    (void)AppendSingularity(s.model().table, Vortex, 0.5, 0.5, 2.0);
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    s.window->shell().circulationPointCount = points;
+    s.window->command(516);
+    s.window->command(shape);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(-3.0, 3.0));
+    QTest::mouseMove(s.plot(), s.pixelOf(4.0, -2.0));
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(4.0, -2.0));
+    const QString status = s.window->statusLine().text(0);
+    if (!refused) {
+        QCOMPARE(s.messages.boxes.size(), std::size_t(1));
+        QVERIFY2(!status.contains("positive"), qPrintable(status));
+        return;
+    }
+    QVERIFY(s.messages.boxes.empty());
+    QVERIFY2(status.contains("number of points") && status.contains("must be positive"), qPrintable(status));
+    // Nothing drawn: the contour is erased and no result follows.
+    s.plot()->flushRepaint();
+    QCOMPARE(s.plot()->visibleImage(), AxesAndSymbols(s));
 }
 
 void PlotWindowTest::longCirculationShowsProgressAndStopsOnEscape() {

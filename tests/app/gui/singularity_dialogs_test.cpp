@@ -64,6 +64,8 @@ class SingularityDialogsTest : public QObject {
     void addOnAFullTableIsRefused();
     void copyCutAndPaste();
     void pastePastTheCapacityIsRefused();
+    void deleteKeyCutsWithoutTouchingTheClipboard();
+    void doubleClickOnARowEditsIt();
     void ctrlClickEditRoundsToTwoDecimals();
     void changingTheKindKeepsPositionAndIntensity();
     void editRefusesAValueThatIsNotFinite();
@@ -323,6 +325,63 @@ void SingularityDialogsTest::copyCutAndPaste() {
     QCOMPARE(selectedAfterPaste, QList<int>({3, 4}));
     QCOMPARE(int(s.model().table[4].kind), int(Dipole));
     QCOMPARE(s.model().table[4].intensity, 10.0);
+}
+
+void SingularityDialogsTest::deleteKeyCutsWithoutTouchingTheClipboard() {
+    DialogShell s;
+    FillThree(s.model());
+    const QString vortexRow = SingularityRow(s.model().table[1]);
+    QStringList afterDelete, afterPaste;
+    OnNextDialog([&](QDialog* list) {
+        ClickRow(List(list), 1);
+        Click(list, 202); // the vortex is what was copied
+        ClickRow(List(list), 0);
+        ClickRow(List(list), 2, Qt::ControlModifier);
+        QTest::keyClick(List(list), Qt::Key_Delete);
+        afterDelete = Rows(List(list));
+        Click(list, 204);
+        afterPaste = Rows(List(list));
+        Click(list, 1);
+    });
+    s.window->action(cmd::SingularityList)->trigger();
+    QCOMPARE(afterDelete, QStringList({vortexRow}));
+    // Paste still brings what Copy took, and the desktop's clipboard still holds it.
+    QCOMPARE(afterPaste, QStringList({vortexRow, vortexRow}));
+    QCOMPARE(QApplication::clipboard()->text(), vortexRow);
+    QCOMPARE(int(s.model().table.count), 2);
+    QCOMPARE(int(s.model().flowModified), 1);
+    // Each is a step of its own: the delete is taken back as a cut.
+    QCOMPARE(s.window->action(cmd::Undo)->text(), QString("&Undo List Paste\tCtrl+Z"));
+    s.window->command(cmd::Undo);
+    QCOMPARE(s.window->action(cmd::Undo)->text(), QString("&Undo List Cut\tCtrl+Z"));
+}
+
+void SingularityDialogsTest::doubleClickOnARowEditsIt() {
+    DialogShell s;
+    FillThree(s.model());
+    QStringList shownX;
+    OnNextDialog([&](QDialog* list) {
+        OnNextDialog<SingularityEditDialog>([&](SingularityEditDialog* edit) {
+            shownX << FieldText(edit, 102);
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_A, Qt::ControlModifier);
+            Type("-7.25");
+            Press(Qt::Key_Return);
+            // Only the row clicked is edited.
+            OnNextDialog<SingularityEditDialog>([&](SingularityEditDialog* e) {
+                shownX << FieldText(e, 102);
+                e->done(0);
+            });
+        });
+        const QRect r = List(list)->visualItemRect(List(list)->item(2));
+        ClickRow(List(list), 2); // the first click of the two
+        QTest::mouseDClick(List(list)->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        Click(list, 1);
+    });
+    s.window->action(cmd::SingularityList)->trigger();
+    QCOMPARE(shownX, QStringList({"6.00"}));
+    QCOMPARE(s.model().table[2].x, -7.25);
+    QCOMPARE(s.model().table[0].x, 1.5);
 }
 
 void SingularityDialogsTest::pastePastTheCapacityIsRefused() {

@@ -13,6 +13,7 @@
 #include "app/undo/flow_history.h"
 #include "dialog_driver.h"
 #include "model/workfile.h"
+#include "view/view_navigation.h"
 
 using namespace velkora;
 using namespace velkora::test;
@@ -74,6 +75,10 @@ class UndoHistoryTest : public QObject {
     void middleDragPansByThePixelsDragged();
     void zoomIsRefusedWhereTheViewWouldBreak();
     void homeReturnsToTheLoadedOrScaledBounds();
+    void undoKeysInABoxTakeBackItsTyping_data();
+    void undoKeysInABoxTakeBackItsTyping();
+    void viewKeysWorkWhereverTheFocusIs_data();
+    void viewKeysWorkWhereverTheFocusIs();
 };
 
 void UndoHistoryTest::editMenuEndsWithUndoAndRedo() {
@@ -412,6 +417,103 @@ void UndoHistoryTest::homeReturnsToTheLoadedOrScaledBounds() {
     QTest::keyClick(s.plot(), Qt::Key_Home);
     QCOMPARE(s.model().bounds.xmin, -3.0);
     QCOMPARE(s.model().bounds.ymax, 2.0);
+}
+
+void UndoHistoryTest::undoKeysInABoxTakeBackItsTyping_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("speed") << int(cmd::SpeedBox) << "2.5";
+    QTest::newRow("angle") << int(cmd::AngleBox) << "30";
+    QTest::newRow("intensity") << int(cmd::IntensityBox) << "4";
+}
+
+void UndoHistoryTest::undoKeysInABoxTakeBackItsTyping() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    Shell s;
+    s.window->activateWindow();
+    QLineEdit* edit = s.window->editBox(box);
+    edit->setFocus();
+    const QString shown = edit->text();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    // A flow step after the typing, made on the plot while the box keeps the focus.
+    QTest::mouseClick(s.plot(), Qt::RightButton, Qt::NoModifier, s.pixelOf(5.0, 5.0));
+    QCOMPARE(int(s.model().table.count), 1);
+    QVERIFY(edit->hasFocus());
+
+    // Typed since the box took the focus: the keys act on its text, and the insertion stays.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(int(s.model().table.count), 1);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(int(s.model().table.count), 1);
+    if (box == cmd::SpeedBox) QCOMPARE(s.model().uniform.speed, typed.toDouble());
+
+    // Once the focus has left and come back with nothing typed, Ctrl+Z takes back the flow's last step.
+    s.window->editBox(box == cmd::SpeedBox ? cmd::AngleBox : cmd::SpeedBox)->setFocus();
+    edit->setFocus();
+    const int index = s.window->history().stack().index();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.window->history().stack().index(), index - 1);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(s.window->history().stack().index(), index);
+}
+
+void UndoHistoryTest::viewKeysWorkWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus"); // object name of the widget with the focus
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("notches"); // the zoom the key makes; 0 = back to the home bounds
+    const int ctrl = Qt::ControlModifier;
+    for (const QString focus : {"box1005", "box1004", "box1003", "plot"}) {
+        const QByteArray f = focus.toLatin1();
+        QTest::addRow("%s Ctrl++", f.data()) << focus << int(Qt::Key_Plus) << ctrl << 1;
+        QTest::addRow("%s Ctrl+Shift+=", f.data())
+            << focus << int(Qt::Key_Plus) << (ctrl | int(Qt::ShiftModifier)) << 1;
+        QTest::addRow("%s Ctrl+=", f.data()) << focus << int(Qt::Key_Equal) << ctrl << 1;
+        QTest::addRow("%s keypad Ctrl++", f.data())
+            << focus << int(Qt::Key_Plus) << (ctrl | int(Qt::KeypadModifier)) << 1;
+        QTest::addRow("%s Ctrl+-", f.data()) << focus << int(Qt::Key_Minus) << ctrl << -1;
+        QTest::addRow("%s Ctrl+0", f.data()) << focus << int(Qt::Key_0) << ctrl << 0;
+    }
+}
+
+void UndoHistoryTest::viewKeysWorkWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, notches);
+    Shell s;
+    const ViewBounds home = s.model().bounds;
+    // Away from the home view first, so that Reset View has something to do.
+    Pan(s.plot(), QPoint(200, 200), QPoint(260, 170));
+    const FlowSnapshot before = Now(s);
+    s.window->activateWindow();
+    QWidget* target = s.window->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    auto* box = qobject_cast<QLineEdit*>(target);
+    const QString boxText = box ? box->text() : QString();
+    const QPoint centre(s.plot()->width() / 2, s.plot()->height() / 2);
+    const double cx = WindowToWorldX(s.view(), centre.x()), cy = WindowToWorldY(s.view(), centre.y());
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (box) QCOMPARE(box->text(), boxText); // a command key, not text
+    if (notches == 0) {
+        QCOMPARE(s.model().bounds.xmin, home.xmin);
+        QCOMPARE(s.model().bounds.ymax, home.ymax);
+        QCOMPARE(UndoText(s), QString("&Undo Home View\tCtrl+Z"));
+        return;
+    }
+    // The wheel's factor about the plot's centre: the world point there stays under it.
+    const double factor = notches > 0 ? WheelZoomFactor : 1.0 / WheelZoomFactor;
+    QVERIFY(std::fabs(s.view().sx / before.view.sx - factor) < 1e-3);
+    const QPoint after = s.pixelOf(cx, cy);
+    QVERIFY2((after - centre).manhattanLength() <= 2,
+             qPrintable(QString("%1,%2").arg(after.x()).arg(after.y())));
+    QCOMPARE(UndoText(s), notches > 0 ? QString("&Undo Zoom In\tCtrl+Z") : QString("&Undo Zoom Out\tCtrl+Z"));
 }
 
 QTEST_MAIN(UndoHistoryTest)

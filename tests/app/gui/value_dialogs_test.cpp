@@ -32,6 +32,8 @@ class ValueDialogsTest : public QObject {
     void leadingIntegers();
     void scaleOpensWithTheBoundsAndXminSelected();
     void scaleXminRewritesTheOthersSymmetric();
+    void scaleXminTypedKeyByKey_data();
+    void scaleXminTypedKeyByKey();
     void scaleOkCorrectsAndRefits_data();
     void scaleOkCorrectsAndRefits();
     void scaleXminZeroStaysOpenWithTheBoundsApplied();
@@ -104,6 +106,8 @@ void ValueDialogsTest::scaleXminRewritesTheOthersSymmetric() {
     QStringList shown;
     OnNextDialog([&](QDialog* d) {
         Paste("20");
+        // Leaving the field writes the width back as the negative bound.
+        Press(Qt::Key_Tab);
         shown = {FieldText(d, 101), FieldText(d, 103), FieldText(d, 102), FieldText(d, 104)};
         Press(Qt::Key_Escape);
     });
@@ -112,6 +116,59 @@ void ValueDialogsTest::scaleXminRewritesTheOthersSymmetric() {
     // Cancel: the bounds keep their values.
     QCOMPARE(s.model().bounds.xmin, before.xmin);
     QCOMPARE(s.model().bounds.ymax, before.ymax);
+}
+
+void ValueDialogsTest::scaleXminTypedKeyByKey_data() {
+    // Xmin typed one key at a time over its selected text, then left with Enter (OK) or Tab.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("xminWhileTyping");   // field 101 after each key
+    QTest::addColumn<QStringList>("othersAfterTyping"); // 103 Xmax, 102 Ymin, 104 Ymax
+    QTest::addColumn<int>("leaveKey");
+    QTest::addColumn<QString>("xminAfterLeaving"); // empty: the dialog closed
+    QTest::addColumn<QList<double>>("bounds");     // xmin, ymin, xmax, ymax after OK
+    QTest::newRow("20 Enter") << "20" << QStringList{"2", "20"} << QStringList{"20.00", "-13.33", "13.33"}
+                              << int(Qt::Key_Return) << "" << QList<double>{-20.0, -13.33, 20.0, 13.33};
+    QTest::newRow("7.5 Enter") << "7.5" << QStringList{"7", "7.", "7.5"}
+                               << QStringList{"7.50", "-5.00", "5.00"} << int(Qt::Key_Return) << ""
+                               << QList<double>{-7.5, -5.0, 7.5, 5.0};
+    QTest::newRow("20 Tab") << "20" << QStringList{"2", "20"} << QStringList{"20.00", "-13.33", "13.33"}
+                            << int(Qt::Key_Tab) << "-20.00" << QList<double>{-20.0, -13.33, 20.0, 13.33};
+    QTest::newRow("-4 Enter") << "-4" << QStringList{"-", "-4"} << QStringList{"4.00", "-2.67", "2.67"}
+                              << int(Qt::Key_Return) << "" << QList<double>{-4.0, -2.67, 4.0, 2.67};
+}
+
+void ValueDialogsTest::scaleXminTypedKeyByKey() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, xminWhileTyping);
+    QFETCH(QStringList, othersAfterTyping);
+    QFETCH(int, leaveKey);
+    QFETCH(QString, xminAfterLeaving);
+    QFETCH(QList<double>, bounds);
+    DialogShell s;
+    QStringList seen, others;
+    QString afterLeaving;
+    OnNextDialog([&](QDialog* d) {
+        auto* xmin = Control<QLineEdit>(d, 101);
+        for (const QChar c : typed) {
+            QTest::keyClicks(xmin, QString(c));
+            seen << xmin->text();
+        }
+        others = {FieldText(d, 103), FieldText(d, 102), FieldText(d, 104)};
+        Press(Qt::Key(leaveKey));
+        if (d->isVisible()) {
+            afterLeaving = FieldText(d, 101);
+            Press(Qt::Key_Return);
+        }
+    });
+    s.window->action(cmd::Scale)->trigger();
+    QCOMPARE(seen, xminWhileTyping);
+    QCOMPARE(others, othersAfterTyping);
+    QCOMPARE(afterLeaving, xminAfterLeaving);
+    QCOMPARE(s.model().bounds.xmin, bounds[0]);
+    QCOMPARE(s.model().bounds.ymin, bounds[1]);
+    QCOMPARE(s.model().bounds.xmax, bounds[2]);
+    QCOMPARE(s.model().bounds.ymax, bounds[3]);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void ValueDialogsTest::scaleOkCorrectsAndRefits_data() {

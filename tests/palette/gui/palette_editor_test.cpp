@@ -184,6 +184,8 @@ class PaletteEditorTest : public QObject {
     void customColoursComeFromTheSystemPaletteOrVga();
     void colourDialogStartsFromTheColourWithTheCustomColours();
     void editorShowsItsControlsAndThePalettePath();
+    void pathTextKeepsTheFileNameInView_data();
+    void pathTextKeepsTheFileNameInView();
     void clickSelectsAndRepaintsOnlyTwoCells();
     void doubleClickAndColorChooseTheSelectedCellsColour();
     void markersShadeAndInvertThroughTheButtons();
@@ -295,6 +297,50 @@ void PaletteEditorTest::editorShowsItsControlsAndThePalettePath() {
     const QImage grid = GridImage(*e.editor);
     QCOMPARE(grid.pixel(CellCentre(37)), Rgb(e.state.colors[37]));
     QCOMPARE(grid.pixel(CellRect(37).right(), CellRect(37).bottom()), qRgb(255, 255, 255));
+}
+
+void PaletteEditorTest::pathTextKeepsTheFileNameInView_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("loaded"); // shown after Load rather than at opening
+    QTest::addColumn<bool>("whole");
+    const QString deep = "/home/someone/projects/flows/velkora-installation/share/velkora/PAL/OCEANBLUE.PAL";
+    QTest::newRow("short, at opening") << "/start/SYSTEM.PAL" << false << true;
+    QTest::newRow("long, at opening") << deep << false << false;
+    QTest::newRow("long, after Load") << "" << true << false;
+}
+
+void PaletteEditorTest::pathTextKeepsTheFileNameInView() {
+    QFETCH(QString, path);
+    QFETCH(bool, loaded);
+    QFETCH(bool, whole);
+    Editor e;
+    if (loaded) {
+        // A palette file in folders deep enough that its path does not fit.
+        const QString folder = e.dir.filePath("a-folder-with-a-long-name/another-folder-with-a-long-name");
+        QVERIFY(QDir().mkpath(folder));
+        path = folder + "/OCEANBLUE.PAL";
+        RecordingMessages quiet;
+        QCOMPARE(SavePaletteToPath(e.state, path.toStdString(), quiet, MessageOwner::FocusWindow), 1);
+        e.files.next = path.toStdString();
+        e.press(PaletteEditor::Load);
+    } else {
+        e.state.currentPaletteName = path.toStdString();
+        e.open();
+    }
+    PathLabel* label = e.editor->pathText();
+    QCOMPARE(label->text(), path); // the whole path stays the label's text and its tip
+    QCOMPARE(label->toolTip(), path);
+    const QString shown = label->shownText();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+             qPrintable(shown));
+    if (whole) {
+        QCOMPARE(shown, path);
+        return;
+    }
+    // Cut in the middle: the start of the path and the whole file name show.
+    QVERIFY2(shown.endsWith("/OCEANBLUE.PAL"), qPrintable(shown));
+    QVERIFY2(shown.startsWith(path.left(4)), qPrintable(shown));
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
 }
 
 void PaletteEditorTest::clickSelectsAndRepaintsOnlyTwoCells() {
