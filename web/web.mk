@@ -35,7 +35,7 @@ LDFLAGS  := -O2 -msimd128 -fexceptions -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -s
 PAGE := index.html velkora_page.js velkora_worker.js velkora.css bench.html velkora_bench.js
 
 .PHONY: all
-all: $(SITE)/velkora.js $(addprefix $(SITE)/,$(PAGE)) $(SITE)/PAL/.copied $(SITE)/XYB/.copied
+all: $(SITE)/velkora.js $(SITE)/manifest.json $(addprefix $(SITE)/,$(PAGE)) $(SITE)/PAL/.copied $(SITE)/XYB/.copied
 
 $(OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)
@@ -60,3 +60,10 @@ $(SITE)/XYB/.copied: $(wildcard dist/XYB/*)
 	@touch $@
 
 -include $(OBJS:.o=.d)
+
+# The page's lists of palettes and sample flows: a static site cannot list a folder.
+$(SITE)/manifest.json: $(wildcard dist/PAL/*) $(wildcard dist/XYB/*)
+	@mkdir -p $(SITE)
+	@printf '{"palettes":[%s],"samples":[%s]}\n' \
+		"$$(cd dist/PAL && ls *.pal | sed 's/.*/"&"/' | paste -sd,)" \
+		"$$(cd dist/XYB && ls *.xyb | sed 's/.*/"&"/' | paste -sd,)" > $@
