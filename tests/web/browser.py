@@ -61,7 +61,8 @@ class Browser:
                 self.close()
                 raise RuntimeError("Chromium did not start")
             time.sleep(0.1)
-        port = int(open(port_file).read().split()[0])
+        with open(port_file) as f:
+            port = int(f.read().split()[0])
         pages = []
         while not pages:
             pages = [t for t in json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
@@ -97,9 +98,10 @@ class Browser:
         return r["result"].get("value")
 
     def open(self, url):
-        """Loads a page and waits until the page's start-up has finished."""
+        """Loads a page afresh (not as a jump within the page shown) and waits until it has started."""
+        self.command("Page.navigate", url="about:blank")
         self.command("Page.navigate", url=url)
-        deadline = time.time() + 120
+        deadline = time.time() + 60
         while True:
             try:
                 if self.evaluate("!!(window.velkora && window.velkora.started)"):

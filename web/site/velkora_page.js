@@ -246,7 +246,7 @@ function openBytes(bytes, opts = {}) {
     return false;
   }
   if (code === 1) say(app.M.UTF8ToString(app.M._vk_message()), true);
-  else if (!opts.quiet) say(opts.name ? 'Opened ' + opts.name : '');
+  else if (!opts.quiet && opts.name) say('Opened ' + opts.name);
   app.openedBounds = [0, 1, 2, 3].map((i) => app.M._vk_bound(i));
   showUniform();
   return true;
@@ -360,7 +360,11 @@ function readHash() {
   for (const part of location.hash.replace(/^#/, '').split('&')) {
     if (!part) continue;
     const i = part.indexOf('=');
-    out[i < 0 ? part : part.slice(0, i)] = i < 0 ? '' : decodeURIComponent(part.slice(i + 1));
+    let value = i < 0 ? '' : part.slice(i + 1);
+    try {
+      value = decodeURIComponent(value);
+    } catch (e) { /* kept as written: the reader of the value says what is wrong with it */ }
+    out[i < 0 ? part : part.slice(0, i)] = value;
   }
   return out;
 }
@@ -678,15 +682,16 @@ async function start() {
       say('Error opening File... ' + systemPalette, true);
     }
   }
-  if (!location.hash.includes('flow=')) {
-    try {
-      openBytes(await fetchBytes('XYB/' + StartSample), { quiet: true });
-      app.fileName = StartSample;
-    } catch (e) { /* an empty flow then */ }
-  }
+  // The start flow, which a link's flow replaces (and which stays when the link's flow is bad).
+  try {
+    openBytes(await fetchBytes('XYB/' + StartSample), { quiet: true });
+    app.fileName = StartSample;
+  } catch (e) { /* an empty flow then */ }
   showUniform();
   repaint();
   applyLink();
   app.started = true;
 }
-app.ready = start();
+app.ready = start().catch((e) => {
+  say('The page could not start: ' + e, true);
+}).finally(() => { app.started = true; });
