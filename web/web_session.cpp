@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/circulation.h"
+#include "bench/bench_flows.h"
 #include "analysis/contour_drag.h"
 #include "analysis/graph_mode.h"
 #include "analysis/stagnation_marks.h"
@@ -467,6 +468,21 @@ EMSCRIPTEN_KEEPALIVE void vk_move_to(int i, int px, int py) {
     s.model.table[i].x = WindowToWorldX(s.view, px);
     s.model.table[i].y = WindowToWorldY(s.view, py);
     s.model.flowModified = 1;
+}
+
+/// The plot pixel of record i, column (axis 0) or row (axis 1).
+EMSCRIPTEN_KEEPALIVE int vk_pixel(int i, int axis) {
+    Session& s = S();
+    if (i < 0 || i >= s.model.table.count) return 0;
+    return axis == 0 ? WorldToWindowX(s.view, s.model.table[i].x) : WorldToWindowY(s.view, s.model.table[i].y);
+}
+
+/// The benchmarks' flow of `count` mixed singularities, so that the browser and the desktop programs
+/// measure the same pictures.
+EMSCRIPTEN_KEEPALIVE void vk_bench_flow(int count) {
+    Session& s = S();
+    s.model = bench::MixedFlow(std::clamp(count, 0, SingularityCapacity));
+    Refit();
 }
 
 // ------------------------------------------------------------------ uniform flow and view
