@@ -18,12 +18,13 @@ import browser  # noqa: E402
 
 PICTURES = ["trajectory", "phi", "psi", "bands", "pressure", "vectors"]
 COUNTS = [3, 20, 160]
+PALETTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dist", "PAL", "System.pal")
 
 
 def native_ms(velkora, flow, picture, repeat, pin):
     out = os.path.join(os.path.dirname(flow), "native.png")
     cmd = [velkora, "render", flow, "-o", out, "--picture", picture, "--size", "1920x1080", "--device",
-           "1920x1080", "--repeat", str(repeat)]
+           "1920x1080", "--repeat", str(repeat), "--palette", PALETTE]
     if pin:
         cmd = ["taskset", "-c", "0"] + cmd
     r = subprocess.run(cmd, check=True, capture_output=True, text=True,
@@ -63,10 +64,9 @@ def main():
     tmp = tempfile.mkdtemp(prefix="velkora-web-bench-")
     site = browser.Site(site_dir)
     b = browser.Browser()
-    try:
-        b.open(site.url("bench.html"))
-    except RuntimeError:
-        pass
+    b.command("Page.navigate", url=site.url("bench.html"))
+    while not b.evaluate("!!window.bench && !!bench.ready"):
+        time.sleep(0.1)
     b.evaluate("bench.ready")
     print("| picture | N | web ms (1 thread) | native ms (1 core) | web / native 1 core | native ms (free) |")
     print("|---|---|---|---|---|---|")

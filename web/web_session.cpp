@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "analysis/circulation.h"
-#include "bench/bench_flows.h"
 #include "analysis/contour_drag.h"
 #include "analysis/graph_mode.h"
 #include "analysis/stagnation_marks.h"
 #include "analysis/tool_mode.h"
+#include "bench/bench_flows.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
 #include "palette/palette_file.h"
@@ -474,7 +474,8 @@ EMSCRIPTEN_KEEPALIVE void vk_move_to(int i, int px, int py) {
 EMSCRIPTEN_KEEPALIVE int vk_pixel(int i, int axis) {
     Session& s = S();
     if (i < 0 || i >= s.model.table.count) return 0;
-    return axis == 0 ? WorldToWindowX(s.view, s.model.table[i].x) : WorldToWindowY(s.view, s.model.table[i].y);
+    return axis == 0 ? WorldToWindowX(s.view, s.model.table[i].x)
+                     : WorldToWindowY(s.view, s.model.table[i].y);
 }
 
 /// The benchmarks' flow of `count` mixed singularities, so that the browser and the desktop programs

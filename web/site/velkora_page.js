@@ -202,7 +202,8 @@ function onWorkerMessage(d) {
   setBusy(false);
   if (d.code === 2 || d.code === 3) {
     say(d.message, true);
-  } else if (d.pixels && !wasPending) {
+  } else if (d.pixels) {
+    // A finished frame is shown even when a newer one waits: a drag then shows every frame it can.
     if (showWorkerPixels(d.pixels)) {
       if (d.scale) core((M) => M._vk_set_scale(d.scale[0], d.scale[1]));
       app.shown = PictureForRequest(d);
