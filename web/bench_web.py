@@ -68,10 +68,11 @@ def main():
     while not b.evaluate("!!window.bench && !!bench.ready"):
         time.sleep(0.1)
     b.evaluate("bench.ready")
+    flow20 = b.evaluate("bench.flow(20)")
     print("| picture | N | web ms (1 thread) | native ms (1 core) | web / native 1 core | native ms (free) |")
     print("|---|---|---|---|---|---|")
     flows = {}
-    for n in COUNTS:
+    for n in ([] if os.environ.get("DRAG_ONLY") else COUNTS):
         flows[n] = b.evaluate("bench.flow(%d)" % n)
         path = os.path.join(tmp, "mixed%d.xyb" % n)
         with open(path, "wb") as f:
@@ -85,7 +86,7 @@ def main():
     print("| live drag, 20 singularities, plot 1036 x 689, device 1920 x 1080 | frames per second |")
     print("|---|---|")
     for picture in ["trajectory", "phi", "psi", "pressure", "bands", "vectors"]:
-        print("| %s | %.1f |" % (picture, drag_fps(b, site, flows[20], picture)), flush=True)
+        print("| %s | %.1f |" % (picture, drag_fps(b, site, flow20, picture)), flush=True)
     b.close()
     site.close()
 

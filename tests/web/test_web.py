@@ -85,9 +85,10 @@ class WebPage(unittest.TestCase):
         return self.browser.evaluate("document.getElementById('message').textContent")
 
     def table_rows(self):
+        # The table follows the flow at the browser's next frame.
         return self.browser.evaluate(
-            "Array.from(document.querySelectorAll('#table tbody tr')).map((tr) => "
-            "Array.from(tr.querySelectorAll('input')).map((i) => Number(i.value)))")
+            "new Promise((r) => requestAnimationFrame(() => setTimeout(r))).then(() => Array.from(document.querySelectorAll('#table tbody tr')).map((tr) => "
+            "Array.from(tr.querySelectorAll('input')).map((i) => Number(i.value))))")
 
     def go_and_wait(self, picture):
         self.browser.evaluate("document.getElementById('picture').value = '%d'; go()" % picture)

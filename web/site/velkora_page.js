@@ -48,6 +48,7 @@ function core(fn) {
 
 async function restartCore(bytes) {
   app.M = await VelkoraModule();
+  app.scaleKey = null;
   app.M._vk_resize(app.width, app.height, app.horzRes, app.vertRes);
   loadPaletteBytes(app.paletteBytes, app.paletteName, true);
   if (bytes) openBytes(bytes, { quiet: true });
@@ -98,16 +99,22 @@ function drawTexts(ctx, texts) {
   }
 }
 
-function blit() {
+// `frame`, when given, holds the plot's pixels already (a worker's picture), which saves a copy.
+function blit(frame) {
   if (!app.M) return;
-  plotCtx.putImageData(new ImageData(plotPixels().slice(), app.width, app.height), 0, 0);
+  const pixels = frame ? new Uint8ClampedArray(frame) : plotPixels().slice();
+  plotCtx.putImageData(new ImageData(pixels, app.width, app.height), 0, 0);
   drawTexts(plotCtx, JSON.parse(app.M.UTF8ToString(app.M._vk_texts(0))));
   paintScale();
 }
 
+// The colour scale is painted again only when its palette, range or size changed.
 function paintScale() {
   const M = app.M;
   const w = scaleCanvas.width, h = scaleCanvas.height;
+  const key = [app.paletteName, M._vk_scale_low(), M._vk_scale_high(), w, h].join();
+  if (key === app.scaleKey) return;
+  app.scaleKey = key;
   const p = M._vk_paint_scale(w, h);
   const sctx = scaleCanvas.getContext('2d');
   sctx.putImageData(new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, p, w * h * 4).slice(), w, h), 0, 0);
@@ -125,7 +132,14 @@ function repaint() {
 // After a change of the flow or the view: the picture shown is drawn again when Live is on, otherwise
 // the plot falls back to axes and symbols, as the desktop's does once its picture no longer fits the flow.
 function changed() {
-  refreshTable();
+  // Pointer moves come faster than frames: the table is rebuilt once per frame of the browser.
+  if (!app.tableQueued) {
+    app.tableQueued = true;
+    requestAnimationFrame(() => {
+      app.tableQueued = false;
+      refreshTable();
+    });
+  }
   if (app.shown && $('live').checked) requestPicture(app.shown, false);
   else repaint();
 }
@@ -193,7 +207,7 @@ function showWorkerPixels(buffer) {
 function onWorkerMessage(d) {
   if (d.id !== app.requestId && d.type === 'progress') return;
   if (d.type === 'progress') {
-    if (showWorkerPixels(d.pixels)) blit();
+    if (showWorkerPixels(d.pixels)) blit(d.pixels);
     return;
   }
   if (d.type !== 'done') return;
@@ -207,7 +221,7 @@ function onWorkerMessage(d) {
     if (showWorkerPixels(d.pixels)) {
       if (d.scale) core((M) => M._vk_set_scale(d.scale[0], d.scale[1]));
       app.shown = PictureForRequest(d);
-      blit();
+      blit(d.pixels);
       app.lastGo = { code: d.code, ms: d.ms, id: d.id, roundTrip: performance.now() - app.sentAt };
       app.frames = (app.frames || 0) + 1;
       $('info').textContent = PictureOfNumber[app.shown] + ' ' + d.ms.toFixed(1) + ' ms';
