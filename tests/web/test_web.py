@@ -169,6 +169,17 @@ class WebPage(unittest.TestCase):
             self.assertEqual(self.table_rows(), before)
             self.assert_page_draws()
 
+    def test_escape_stops_a_picture_and_the_page_goes_on(self):
+        self.browser.open(self.site.url("index.html#size=1600x1200&device=1600x1200"))
+        # Escape in the same task as Go: the picture is under way in the worker and cannot have ended.
+        stopped = self.browser.evaluate(
+            "document.getElementById('picture').value = '4'; go();"
+            "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));"
+            "[velkora.busy, document.getElementById('message').textContent, velkora.shown]")
+        self.assertEqual(stopped, [False, "Stopped.", 0])
+        self.browser.evaluate("document.getElementById('picture').value = '6'")
+        self.assertEqual(self.go_and_wait(6)["code"], 0)
+
     def test_tools_edit_the_table_by_pointer(self):
         self.browser.open(self.site.url("index.html#size=600x400&device=1366x768"))
         box = self.browser.evaluate("(() => { const r = document.getElementById('plot').getBoundingClientRect();"
