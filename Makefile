@@ -70,13 +70,17 @@ web-run: web
 	@echo "Velkora in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	cd build-web/site && $(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# The page in headless Chromium against the desktop's own renderer.
-web-test: web build
+# The page in headless Chromium against the desktop's own renderer (which alone is built for it).
+web-test: web deps
+	cmake --preset default
+	cmake --build --preset default --target velkora
 	$(PYTHON) -W ignore tests/web/test_web.py build-web/site build/velkora dist
 
 # The page's pictures on one thread in headless Chromium beside `velkora render --repeat`, and the frames
 # per second of a live drag (a benchmark: figures, no verdict).
-web-bench: web build
+web-bench: web deps
+	cmake --preset default
+	cmake --build --preset default --target velkora
 	$(PYTHON) -W ignore web/bench_web.py build-web/site build/velkora
 
 clean:
