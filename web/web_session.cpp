@@ -176,16 +176,29 @@ EMSCRIPTEN_KEEPALIVE const char* vk_message() {
     return S().message.c_str();
 }
 
+/// The largest plot and device side: a plot's RGBA bytes must fit the 32-bit address space with room to
+/// spare.
+constexpr int LargestSide = 8192;
+
 /// The plot's size and the device size the pictures see; the view is fitted to the flow's bounds again.
-EMSCRIPTEN_KEEPALIVE void vk_resize(int width, int height, int horzRes, int vertRes) {
+/// Refuses (0, with a message) sizes outside 1 .. 8192 pixels a side, keeping the plot as it was.
+EMSCRIPTEN_KEEPALIVE int vk_resize(int width, int height, int horzRes, int vertRes) {
     Session& s = S();
-    s.width = std::max(width, 1);
-    s.height = std::max(height, 1);
-    s.horzRes = std::max(horzRes, 1);
-    s.vertRes = std::max(vertRes, 1);
+    for (const int side : {width, height, horzRes, vertRes}) {
+        if (side < 1 || side > LargestSide) {
+            s.message = "The plot and the device must be from 1 to " + std::to_string(LargestSide) +
+                        " pixels a side, not " + std::to_string(side) + ".";
+            return 0;
+        }
+    }
+    s.width = width;
+    s.height = height;
+    s.horzRes = horzRes;
+    s.vertRes = vertRes;
     s.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4, 0xFF);
     s.texts.clear();
     Refit();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* vk_pixels() {

@@ -155,6 +155,7 @@ class WebPage(unittest.TestCase):
             ("not a workfile", "flow=%s&picture=psi&go" % b64url(b"hello, world"), UNKNOWN_FILE_TYPE),
             ("a truncated header", "flow=%s&picture=psi&go" % b64url(workfile[:60]), UNKNOWN_FILE_TYPE),
             ("an unknown picture", "flow=%s&picture=streamlines" % b64url(workfile), "no picture"),
+            ("a plot too large to hold", "size=40000x40000&device=40000x40000", "is not WxH"),
         ]
         for what, fragment, text in links:
             with self.subTest(link=what):
@@ -178,6 +179,19 @@ class WebPage(unittest.TestCase):
             "[velkora.busy, document.getElementById('message').textContent, velkora.shown]")
         self.assertEqual(stopped, [False, "Stopped.", 0])
         self.browser.evaluate("document.getElementById('picture').value = '6'")
+        self.assertEqual(self.go_and_wait(6)["code"], 0)
+
+    def test_an_oversized_request_is_refused_and_the_next_picture_draws(self):
+        self.browser.open(self.site.url("index.html#size=480x320&device=1366x768"))
+        # A request no control of the page makes: the worker's core refuses the size, as it would any
+        # request that slips past the page's own checks.
+        self.browser.evaluate(
+            "velkora.workerReady.then(() => { setBusy(true); velkora.worker.postMessage({type: 'go',"
+            " id: ++velkora.requestId, picture: 1, progress: false, flow: encode().buffer,"
+            " palette: velkora.paletteBytes.slice().buffer, width: 40000, height: 40000, horzRes: 40000,"
+            " vertRes: 40000}); })")
+        self.browser.evaluate("new Promise((r) => { const c = () => velkora.busy ? setTimeout(c, 20) : r(); c(); })")
+        self.assertIn("pixels a side", self.message())
         self.assertEqual(self.go_and_wait(6)["code"], 0)
 
     def test_tools_edit_the_table_by_pointer(self):

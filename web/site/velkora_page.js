@@ -210,6 +210,13 @@ function onWorkerMessage(d) {
     if (showWorkerPixels(d.pixels)) blit(d.pixels);
     return;
   }
+  if (d.type === 'failed') {
+    say('The picture stopped: ' + d.message + '. The page goes on.', true);
+    app.pending = null;
+    startWorker();
+    setBusy(false);
+    return;
+  }
   if (d.type !== 'done') return;
   const wasPending = app.pending;
   app.pending = null;
@@ -363,11 +370,14 @@ function linkFor(go) {
   return location.href.split('#')[0] + '#' + parts.join('&');
 }
 
-function parseSize(text) {
-  const m = /^(\d{1,5})x(\d{1,5})$/.exec(text || '');
-  if (!m) return null;
-  const w = Number(m[1]), h = Number(m[2]);
-  return w >= 16 && h >= 16 && w <= 8192 && h <= 8192 ? [w, h] : null;
+// A size of the address (WxH, 16 to 8192 a side); anything else is reported once and not used.
+function parseSize(text, what) {
+  if (text === undefined) return null;
+  const m = /^(\d{1,5})x(\d{1,5})$/.exec(text);
+  const w = m ? Number(m[1]) : 0, h = m ? Number(m[2]) : 0;
+  if (w >= 16 && h >= 16 && w <= 8192 && h <= 8192) return [w, h];
+  say('The link\'s ' + what + ' "' + text + '" is not WxH from 16x16 to 8192x8192; the window\'s is used.', true);
+  return null;
 }
 
 function readHash() {
@@ -408,8 +418,8 @@ function applyLink() {
 // ------------------------------------------------------------------ sizes
 function layout() {
   const h = readHash();
-  const size = parseSize(h.size);
-  const device = parseSize(h.device);
+  const size = parseSize(h.size, 'size');
+  const device = parseSize(h.device, 'device');
   app.fixedSize = !!size;
   let w, ht;
   if (size) {

@@ -25,9 +25,21 @@ VelkoraModule().then((module) => {
 onmessage = (event) => {
   const r = event.data;
   if (r.type !== 'go' || !M) return;
+  try {
+    draw(r);
+  } catch (e) {
+    // A trap or an out-of-memory abort leaves this core unusable: the page starts a new worker.
+    postMessage({ type: 'failed', id: r.id, message: String(e && e.message ? e.message : e) });
+  }
+};
+
+function draw(r) {
   current = r.id;
   const t0 = performance.now();
-  M._vk_resize(r.width, r.height, r.horzRes, r.vertRes);
+  if (!M._vk_resize(r.width, r.height, r.horzRes, r.vertRes)) {
+    postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
+    return;
+  }
   const opened = M._vk_open(put(new Uint8Array(r.flow), M._vk_input));
   if (opened > 1) {
     postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
@@ -45,4 +57,4 @@ onmessage = (event) => {
     message: M.UTF8ToString(M._vk_message()),
     scale: M._vk_scale_valid() ? [M._vk_scale_low(), M._vk_scale_high()] : null,
   }, [px]);
-};
+}
