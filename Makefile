@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
-.PHONY: run test test-asan test-tsan format-check fuzz build deps bench bench-maps clean
+.PHONY: run test test-asan test-tsan format-check fuzz build deps bench bench-maps clean web web-deps web-run web-test web-bench
 
 deps:
 	@bash cmake/install-deps.sh
@@ -11,8 +11,12 @@ build: deps
 run: build
 	./build/velkora $(ARGS)
 
+# The browser tests run too where emscripten and Chromium are installed (`make web-deps` installs them;
+# CI always runs them through `make web-test`).
 test: build
 	ctest --preset default
+	@if command -v em++ >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web-test; \
+	else echo "Browser tests skipped: emscripten or chromium is missing (make web-deps installs them)"; fi
 
 test-asan: deps
 	cmake --preset asan
@@ -53,5 +57,31 @@ bench-maps: build
 		--benchmark_out=build/bench/colour_pictures.json --benchmark_out_format=json
 	$(PYTHON) bench/numpy_peer.py --maps build/bench/colour_pictures.json
 
+# ---------------------------------------------------------------- the browser
+web-deps:
+	@bash cmake/install-web-deps.sh
+
+# The static site in build-web/site: page, script and WebAssembly, palettes and sample flows.
+web: web-deps
+	$(MAKE) --no-print-directory -f web/web.mk -j2
+
+WEB_PORT ?= 8080
+web-run: web
+	@echo "Velkora in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd build-web/site && $(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page in headless Chromium against the desktop's own renderer (which alone is built for it).
+web-test: web deps
+	cmake --preset default
+	cmake --build --preset default --target velkora
+	$(PYTHON) -W ignore tests/web/test_web.py build-web/site build/velkora dist
+
+# The page's pictures on one thread in headless Chromium beside `velkora render --repeat`, and the frames
+# per second of a live drag (a benchmark: figures, no verdict).
+web-bench: web deps
+	cmake --preset default
+	cmake --build --preset default --target velkora
+	$(PYTHON) -W ignore web/bench_web.py build-web/site build/velkora
+
 clean:
-	rm -rf build build-debug build-asan build-tsan build-portable build-fuzz
+	rm -rf build-web build build-debug build-asan build-tsan build-portable build-fuzz
