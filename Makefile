@@ -12,11 +12,11 @@ run: build
 	./build/velkora $(ARGS)
 
 # The browser tests run too where emscripten and Chromium are installed (`make web-deps` installs them;
-# CI always runs them through `make web-test`).
+# CI runs it first, so they always run there). They come before CTest, whose summary closes the log.
 test: build
-	ctest --preset default
 	@if command -v em++ >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web-test; \
 	else echo "Browser tests skipped: emscripten or chromium is missing (make web-deps installs them)"; fi
+	ctest --preset default
 
 test-asan: deps
 	cmake --preset asan
