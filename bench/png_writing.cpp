@@ -1,0 +1,97 @@
+// Writing a rendered picture: a 3840 x 2160 PSI map and trajectory picture (the benchmark flow with 3, 20
+// and 160 singularities) encoded as PNG in memory at Qt's default quality and at the quality the render
+// command writes with, beside the time the map takes to draw. The counters give the files' sizes.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <benchmark/benchmark.h>
+
+#include "app/cli/output_file.h"
+#include "bench/bench_flows.h"
+#include "palette/distribution_palettes.h"
+#include "platform/qt/painter_surface.h"
+#include "visual/colour_maps.h"
+#include "visual/trajectory_picture.h"
+
+using namespace velkora;
+using velkora::bench::MixedFlow;
+
+namespace {
+
+constexpr int Width = 3840;
+constexpr int Height = 2160;
+
+enum Picture { PsiMap = 0, Trajectories = 1 };
+
+QImage Draw(int count, int picture) {
+    FlowModel model = MixedFlow(count);
+    ViewTransform view;
+    const ViewBounds b = model.bounds;
+    FitView(view, model.bounds, Width, Height, b.xmin, b.ymin, b.xmax, b.ymax);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(0xFFFFFFFF);
+    PainterSurface surface(image, Width, Height);
+    NeverEscape escape;
+    PictureContext ctx{model, view, surface, escape};
+    const ScopedPen pen(surface, Pen::Null());
+    if (picture == PsiMap) {
+        ScaleRangeStore scale;
+        (void)DrawPsiMap(ctx, MakeSystemPalette(), scale);
+    } else {
+        (void)DrawTrajectoryPicture(ctx);
+    }
+    return image;
+}
+
+/// Encodes at the given quality (-1: Qt's default, zlib level 6).
+void Encode(benchmark::State& state, int quality) {
+    const QImage image = Draw(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "PNG");
+        writer.setQuality(quality);
+        if (!writer.write(image)) state.SkipWithError("PNG encoding failed");
+        size = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+void BM_PngDefaultQuality(benchmark::State& state) {
+    Encode(state, -1);
+}
+void BM_PngRenderQuality(benchmark::State& state) {
+    Encode(state, cli::PngQuality);
+}
+
+/// What drawing the picture costs, for comparison.
+void BM_DrawPicture(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Draw(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
+} // namespace
+
+BENCHMARK(BM_PngDefaultQuality)
+    ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngRenderQuality)
+    ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPicture)
+    ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv); // fonts and painters want an application; the images need no display
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
