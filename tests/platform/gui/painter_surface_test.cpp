@@ -274,21 +274,25 @@ class PainterSurfaceTest : public QObject {
         QTest::addColumn<int>("cellHeight");
         QTest::addColumn<long>("escapeAt");
         QTest::addColumn<bool>("clip");
-        QTest::newRow("phi") << 0 << 3 << 3 << 0L << false;
-        QTest::newRow("psi") << 1 << 3 << 3 << 0L << false;
-        QTest::newRow("pressure") << 2 << 3 << 3 << 0L << false;
-        QTest::newRow("stream bands") << 3 << 3 << 3 << 0L << false;
+        QTest::addColumn<int>("device"); // HORZRES; VERTRES is three quarters of it
+        QTest::newRow("phi") << 0 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("psi") << 1 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("pressure") << 2 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("stream bands") << 3 << 3 << 3 << 0L << false << 640;
         // Cells one pixel wide, tall and narrow, wide and flat: column spacings that leave gaps between
         // the cells or let neighbours overlap, and blocks of columns that end inside the image.
-        QTest::newRow("psi, 1 x 1 cells") << 1 << 1 << 1 << 0L << false;
-        QTest::newRow("psi, 2 x 5 cells") << 1 << 2 << 5 << 0L << false;
-        QTest::newRow("phi, 7 x 2 cells") << 0 << 7 << 2 << 0L << false;
-        QTest::newRow("pressure, 4 x 4 cells") << 2 << 4 << 4 << 0L << false;
+        QTest::newRow("psi, 1 x 1 cells") << 1 << 1 << 1 << 0L << false << 640;
+        QTest::newRow("psi, 2 x 5 cells") << 1 << 2 << 5 << 0L << false << 640;
+        QTest::newRow("phi, 7 x 2 cells") << 0 << 7 << 2 << 0L << false << 640;
+        QTest::newRow("pressure, 4 x 4 cells") << 2 << 4 << 4 << 0L << false << 640;
         // Escape in the middle of a column of the paint pass (after the range pass's few hundred polls),
         // and a clip box that cuts cells in two.
-        QTest::newRow("psi, stopped in a column") << 1 << 3 << 3 << 4000L << false;
-        QTest::newRow("psi, stopped in a column, 2 x 5") << 1 << 2 << 5 << 2000L << false;
-        QTest::newRow("psi, clipped") << 1 << 3 << 3 << 0L << true;
+        QTest::newRow("psi, stopped in a column") << 1 << 3 << 3 << 4000L << false << 640;
+        QTest::newRow("psi, stopped in a column, 2 x 5") << 1 << 2 << 5 << 2000L << false << 640;
+        QTest::newRow("psi, clipped") << 1 << 3 << 3 << 0L << true << 640;
+        // A device smaller than the image: the cells stand apart, and what lies between them stays.
+        QTest::newRow("psi, cells apart") << 1 << 3 << 3 << 0L << false << 150;
+        QTest::newRow("phi, cells apart, stopped in a column") << 0 << 2 << 2 << 900L << false << 150;
     }
 
     void picturesAreThePainterPixels() {
@@ -297,6 +301,7 @@ class PainterSurfaceTest : public QObject {
         QFETCH(int, cellHeight);
         QFETCH(long, escapeAt);
         QFETCH(bool, clip);
+        QFETCH(int, device);
         constexpr int Width = 301;
         constexpr int Height = 203;
         PictureScene scene(Width, Height);
@@ -326,7 +331,8 @@ class PainterSurfaceTest : public QObject {
             QCOMPARE(result, escapeAt > 0 ? PictureResult::StoppedByEscape : PictureResult::Completed);
         };
         for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-            const QString diff = CompareDirectWithPainter(Background(Width, Height, format), 640, 480, draw);
+            const QString diff =
+                CompareDirectWithPainter(Background(Width, Height, format), device, device * 3 / 4, draw);
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
         }
     }
