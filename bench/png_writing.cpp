@@ -1,13 +1,13 @@
 // Writing a rendered picture: a 3840 x 2160 PSI map and trajectory picture (the benchmark flow with 3, 20
-// and 160 singularities) encoded as PNG in memory at Qt's default quality and at the quality the render
-// command writes with, beside the time the map takes to draw. The counters give the files' sizes.
+// and 160 singularities) encoded as PNG in memory as the render command writes it (Qt's default quality,
+// zlib level 6) and at quality 80 (zlib level 1), beside the time the picture takes to draw. The counters
+// give the files' sizes: a faster writer must keep them within 1.5 times the default's.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
 
-#include "app/cli/output_file.h"
 #include "bench/bench_flows.h"
 #include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
@@ -64,8 +64,8 @@ void Encode(benchmark::State& state, int quality) {
 void BM_PngDefaultQuality(benchmark::State& state) {
     Encode(state, -1);
 }
-void BM_PngRenderQuality(benchmark::State& state) {
-    Encode(state, cli::PngQuality);
+void BM_PngZlibLevel1(benchmark::State& state) {
+    Encode(state, 80); // Qt's zlib level is (100 - quality) x 9 / 91
 }
 
 /// What drawing the picture costs, for comparison.
@@ -79,7 +79,7 @@ void BM_DrawPicture(benchmark::State& state) {
 BENCHMARK(BM_PngDefaultQuality)
     ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngRenderQuality)
+BENCHMARK(BM_PngZlibLevel1)
     ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPicture)

@@ -61,7 +61,6 @@ bool WritePng(const QImage& image, const std::string& path, std::string& error) 
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(PngQuality);
     if (!writer.write(image)) {
         error = "Cannot encode the picture as PNG: " + writer.errorString().toStdString();
         return false;

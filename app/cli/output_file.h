@@ -15,13 +15,7 @@ namespace velkora::cli {
 [[nodiscard]] bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                                    std::string& error);
 
-/// \brief The PNG writer's quality: Qt turns it into zlib's level (100 - q) x 9 / 91, so 80 is level 1, the
-/// fastest that still compresses. A picture's large runs of one colour compress almost as well at level 1
-/// as at the default level 6, at a fraction of the time.
-inline constexpr int PngQuality = 80;
-
-/// \brief Encodes the image as PNG (zlib level 1, see PngQuality) in memory and writes it with
-/// WriteOutputFile.
+/// \brief Encodes the image as PNG in memory and writes it with WriteOutputFile.
 [[nodiscard]] bool WritePng(const QImage& image, const std::string& path, std::string& error);
 
 } // namespace velkora::cli
