@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,6 +71,19 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+/// \brief A block of colour-map cells in drawing order: cell (c, r) is centred on pixel (columnX[c], rowY[r])
+/// and stands for rectangle({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight}) drawn with a
+/// solid brush of colours[c * rowY.size() + r]. The columns come one after the other, each from its first row
+/// to its last; the last column has only lastColumnRows cells.
+struct ColourCells {
+    std::span<const int> columnX;
+    std::span<const int> rowY;
+    std::span<const ColorRef> colours;
+    std::size_t lastColumnRows = 0;
+    int halfWidth = 0;
+    int halfHeight = 0;
+};
+
 /// \brief The drawing context every picture routine draws on: the plot window's image, a printer page,
 /// an image rendered on the command line, or a recording for tests.
 ///
@@ -115,6 +129,15 @@ class Surface {
     /// \brief Restricts drawing to a box (right and bottom excluded); clearClip lifts it.
     virtual void setClipRect(const PixelRect& box) = 0;
     virtual void clearClip() = 0;
+
+    /// \brief Paints a block of colour-map cells straight into the device's pixels, exactly as drawing each
+    /// cell in turn as a rectangle with its solid brush would (the brush selected stays as it is), and
+    /// returns true; or returns false having drawn nothing, and the caller draws the rectangles. Only a
+    /// surface that writes pixels itself can take the cells, and only with the null pen and copy-pen.
+    [[nodiscard]] virtual bool fillCells(const ColourCells& cells) {
+        (void)cells;
+        return false;
+    }
 
     /// \brief Brackets a run of drawing calls that follow one another with nothing in between (no wait,
     /// no Escape poll, no call out of the picture): a surface whose pixels another thread shows may take

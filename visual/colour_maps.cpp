@@ -44,6 +44,9 @@ constexpr MapRules PhiRules{ScalarField::Potential, -1000000.0, 1000000.0, true,
 constexpr MapRules PsiRules{ScalarField::StreamFunction, -10000000.0, 10000000.0, true, false, false};
 constexpr MapRules PressureRules{ScalarField::SquaredSpeed, 0.0, 100000.0, false, true, true};
 
+/// How many columns of cells are painted at a time.
+constexpr std::size_t CellBlockColumns = 32;
+
 bool NearSingularity(const FlowModel& m, double x, double y, double limit) {
     for (const Singularity& s : m.table) {
         if (s.kind != Source && s.kind != Vortex && s.kind != Dipole) continue;
@@ -134,29 +137,52 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     CellBrush brush(ctx.surface);
     const PaletteIndexScale entries(rules.relativeToMin ? min : 0.0, range != 0.0 ? range : 1.0);
     // Escape is polled once per value in drawing order, a column's values first; the cells whose polls
-    // found no press are then painted as one pixel run, so that a plot window showing the image takes its
-    // lock once per column rather than once per cell. A stop leaves exactly the cells before it, as
-    // polling and painting each value in turn would.
+    // found no press are painted a block of columns at a time, in one pixel run, so that a plot window
+    // showing the image takes its lock once per block rather than once per cell, and an image surface
+    // writes the block's cells row by row into its scan lines. A stop leaves exactly the cells before it,
+    // as polling and painting each value in turn would.
     FieldColumnPipeline pipeline(m, rules.field, b.xs, b.ys, b);
     const std::size_t rows = b.ys.size();
+    b.columnPixels.clear();
+    b.cellColours.clear();
+    std::size_t lastRows = rows;
+    auto paint = [&] {
+        if (b.columnPixels.empty()) return;
+        const ColourCells cells{b.columnPixels, b.rowPixels, b.cellColours, lastRows, w, h};
+        const ScopedPixelRun run(ctx.surface);
+        if (!ctx.surface.fillCells(cells)) {
+            for (std::size_t c = 0; c < b.columnPixels.size(); ++c) {
+                const int cx = b.columnPixels[c];
+                const std::size_t cellsOfColumn = c + 1 == b.columnPixels.size() ? lastRows : rows;
+                for (std::size_t r = 0; r < cellsOfColumn; ++r) {
+                    const int cy = b.rowPixels[r];
+                    brush.use(b.cellColours[c * rows + r]);
+                    ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
+                }
+            }
+        }
+        b.columnPixels.clear();
+        b.cellColours.clear();
+    };
     for (std::size_t c = 0; c < b.xs.size(); ++c) {
         const std::span<const double> values = pipeline.column(c);
         std::size_t cells = 0;
         while (cells < rows && !ctx.escape.escapePressed())
             ++cells;
-        const int cx = WorldToWindowX(ctx.view, b.xs[c]);
-        {
-            const ScopedPixelRun run(ctx.surface);
-            for (std::size_t r = 0; r < cells; ++r) {
-                // A flat field (max equal to min) has no quotient: it paints the first entry.
-                const int index = range != 0.0 ? entries.indexOf(values[r]) : 0;
-                const int cy = b.rowPixels[r];
-                brush.use(PaletteBrushColor(palette[index]));
-                ctx.surface.rectangle({cx - w, cy - h, cx + w, cy + h});
-            }
+        b.columnPixels.push_back(WorldToWindowX(ctx.view, b.xs[c]));
+        for (std::size_t r = 0; r < rows; ++r) {
+            // A flat field (max equal to min) has no quotient: it paints the first entry.
+            const int index = r < cells && range != 0.0 ? entries.indexOf(values[r]) : 0;
+            b.cellColours.push_back(PaletteBrushColor(palette[index]));
         }
-        if (cells < rows) return PictureResult::StoppedByEscape;
+        if (cells < rows) {
+            lastRows = cells;
+            paint();
+            return PictureResult::StoppedByEscape;
+        }
+        if (b.columnPixels.size() == CellBlockColumns) paint();
     }
+    paint();
     scale.SetScaleRange(min, max);
     return PictureResult::Completed;
 }

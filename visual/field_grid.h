@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/color_ref.h"
+
 #include "model/flow_model.h"
 
 namespace velkora {
@@ -35,6 +37,8 @@ struct FieldGridBuffers {
     std::vector<double> ys;
     std::vector<double> values;
     std::vector<int> rowPixels;                          ///< window row of each sample row
+    std::vector<int> columnPixels;                       ///< window column of each column being painted
+    std::vector<ColorRef> cellColours;                   ///< the colours of the columns being painted
     std::unique_ptr<std::atomic<unsigned char>[]> ready; ///< per column: its values are in place
     std::size_t readyCapacity = 0;
 };

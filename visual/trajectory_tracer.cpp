@@ -69,36 +69,6 @@ class RecordingOutput {
     const std::atomic<bool>* abandon_;
 };
 
-/// The source and vortex kernels of PictureVelocity with the same operations on the same values, in one
-/// branch-free loop that the compiler turns into vector instructions; a dipole's slot gets a value that
-/// its own kernel then replaces.
-void SourcesAndVortices(std::size_t count, const double* __restrict px, const double* __restrict py,
-                        const double* __restrict pk, const double* __restrict vortex,
-                        const double* __restrict centreLimit, double* __restrict u, double* __restrict v,
-                        double* __restrict r2, double x, double y) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const double dx = x - px[i];
-        const double dy = y - py[i];
-        const double d2 = dx * dx + dy * dy;
-        const double d = d2 * TwoPi;
-        const bool isVortex = vortex[i] != 0.0;
-        // Every arm computed before it is chosen, so that the choices need no branches.
-        const double kdx = pk[i] * dx;
-        const double kdy = pk[i] * dy;
-        const double mkdy = -pk[i] * dy;
-        const double qu = (isVortex ? mkdy : kdx) / d;
-        const double qv = (isVortex ? kdx : kdy) / d;
-        // Within the centre distance a source gives the centre marker, a vortex nothing; a vortex's own
-        // test includes the distance itself.
-        const bool centre = d2 < centreLimit[i];
-        const double cu = isVortex ? 0.0 : CentreMarker.u;
-        const double cv = isVortex ? 0.0 : CentreMarker.v;
-        u[i] = centre ? cu : qu;
-        v[i] = centre ? cv : qv;
-        r2[i] = d2;
-    }
-}
-
 template <typename Output>
 void Arrowhead(Output& out, const ViewTransform& view, double x0, double y0, double x1, double y1, double a) {
     const double length = out.horzRes() / ArrowLengthDivisor;
@@ -327,31 +297,6 @@ long ArrowInterval(double dt) {
     const long double q = 1.0L / static_cast<long double>(dt);
     if (!(q < 1.0e9L)) return 1000000000L;
     return static_cast<long>(q) + 1;
-}
-
-TrajectoryScratch::TrajectoryScratch(const SingularityTable& table) {
-    for (const Singularity& s : table) {
-        if (s.kind == Dipole) dipoles_.push_back(x_.size());
-        x_.push_back(s.x);
-        y_.push_back(s.y);
-        k_.push_back(s.intensity);
-        vortex_.push_back(s.kind == Vortex ? 1.0 : 0.0);
-        // d2 <= e is d2 < the next double above e.
-        centreLimit_.push_back(s.kind == Vortex ? std::nextafter(CentreEpsilon, 1.0) : CentreEpsilon);
-    }
-    u_.resize(x_.size());
-    v_.resize(x_.size());
-    r2_.resize(x_.size());
-}
-
-void TrajectoryScratch::evaluate(double x, double y) {
-    SourcesAndVortices(x_.size(), x_.data(), y_.data(), k_.data(), vortex_.data(), centreLimit_.data(),
-                       u_.data(), v_.data(), r2_.data(), x, y);
-    for (const std::size_t i : dipoles_) {
-        const Velocity d = DisplayKernels::DipoleVelocity(x - x_[i], y - y_[i], k_[i]);
-        u_[i] = d.u;
-        v_[i] = d.v;
-    }
 }
 
 void RecordTrajectory(const FlowModel& model, const ViewTransform& view, int horzRes,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "visual/picture_context.h"
+#include "visual/trajectory_scratch.h"
 
 namespace velkora {
 
@@ -53,33 +54,6 @@ struct TrajectoryRecord {
 /// \brief The trajectories a generator started, in order; for tests and tools, never needed to draw.
 struct TraceLog {
     std::vector<TrajectoryRecord> trajectories;
-};
-
-/// \brief A tracing thread's working memory: the table's positions and strengths laid out for vector loops,
-/// and per step every record's velocity in table order. Built once per picture and thread, so that tracing
-/// allocates nothing per step; it must be built from the table being traced.
-class TrajectoryScratch {
-  public:
-    explicit TrajectoryScratch(const SingularityTable& table);
-
-    /// \brief Every record's display velocity at (x, y) into u() and v(), and its squared distance from
-    /// (x, y) into r2(), each exactly as PictureVelocity gives it record by record.
-    void evaluate(double x, double y);
-    [[nodiscard]] std::size_t size() const { return x_.size(); }
-    [[nodiscard]] const double* u() const { return u_.data(); }
-    [[nodiscard]] const double* v() const { return v_.data(); }
-    [[nodiscard]] const double* r2() const { return r2_.data(); }
-
-  private:
-    std::vector<double> x_;
-    std::vector<double> y_;
-    std::vector<double> k_;
-    std::vector<double> vortex_;       ///< 1 for a vortex, 0 for a record summed by the source kernel
-    std::vector<double> centreLimit_;  ///< squared distance below which the kernel gives its centre value
-    std::vector<std::size_t> dipoles_; ///< table positions of the dipoles, evaluated one by one
-    std::vector<double> u_;
-    std::vector<double> v_;
-    std::vector<double> r2_;
 };
 
 /// \brief One call a traced trajectory makes on its surface, or the Escape poll before one of its steps.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace velkora {
 
@@ -184,6 +185,98 @@ void PainterSurface::writeBlock(const PixelRect& box, ColorRef color, SpanOp op)
         std::uint32_t* p = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + box.left;
         for (std::size_t i = 0; i < width; ++i)
             p[i] ^= flip;
+    }
+}
+
+namespace {
+
+/// The pixel word a copy leaves for a colour: opaque, 0xAARRGGBB.
+std::uint32_t OpaqueWord(ColorRef c) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+}
+
+} // namespace
+
+bool PainterSurface::fillCells(const ColourCells& cells) {
+    if (bits_ == nullptr || pen().style != Pen::Style::Null || rasterOp() != RasterOp::CopyPen) return false;
+    const std::size_t columns = cells.columnX.size();
+    const std::size_t rows = cells.rowY.size();
+    if (columns == 0 || rows == 0) return true;
+    if (cells.lastColumnRows >= rows) {
+        writeCellRows(cells, columns);
+        return true;
+    }
+    // An unfinished last column is painted after all the others, cell by cell, as drawing in order would:
+    // where it overlaps them its cells win, and a cell row of it that is missing leaves theirs.
+    writeCellRows(cells, columns - 1);
+    const int x = cells.columnX[columns - 1];
+    for (std::size_t r = 0; r < cells.lastColumnRows; ++r) {
+        const int y = cells.rowY[r];
+        // With the null pen a rectangle's brush leaves out its last column and row.
+        const PixelRect box = {x - cells.halfWidth, y - cells.halfHeight, x + cells.halfWidth - 1,
+                               y + cells.halfHeight - 1};
+        const PixelRect& clip = drawableBox();
+        const PixelRect cut = {std::max(box.left, clip.left), std::max(box.top, clip.top),
+                               std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
+        if (cut.left < cut.right && cut.top < cut.bottom)
+            writeBlock(cut, cells.colours[(columns - 1) * rows + r], SpanOp::Copy);
+    }
+    return true;
+}
+
+void PainterSurface::writeCellRows(const ColourCells& cells, std::size_t columns) {
+    if (columns == 0) return;
+    const std::size_t rows = cells.rowY.size();
+    const PixelRect& clip = drawableBox();
+    // Each column's pixels across a scan line, cut to the drawable block; with the null pen a rectangle's
+    // brush leaves out its last column and row.
+    cellLeft_.resize(columns);
+    cellRight_.resize(columns);
+    // The columns that reach the drawable block follow one another from left to right without a gap: a
+    // scan line's cells are then one run.
+    bool oneRun = true;
+    int runLeft = clip.right;
+    int runRight = clip.left;
+    int previousLeft = clip.left;
+    for (std::size_t c = 0; c < columns; ++c) {
+        const int x = cells.columnX[c];
+        cellLeft_[c] = std::max(x - cells.halfWidth, clip.left);
+        cellRight_[c] = std::min(x + cells.halfWidth - 1, clip.right);
+        if (cellLeft_[c] >= cellRight_[c]) continue; // off the block: writes nothing on any line
+        if (runLeft < runRight && (cellLeft_[c] > runRight || cellLeft_[c] < previousLeft)) oneRun = false;
+        previousLeft = cellLeft_[c];
+        runLeft = std::min(runLeft, cellLeft_[c]);
+        runRight = std::max(runRight, cellRight_[c]);
+    }
+    if (runLeft >= runRight) return;
+    const PixelGuard guard(callLock());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const int y = cells.rowY[r];
+        const int top = std::max(y - cells.halfHeight, clip.top);
+        const int bottom = std::min(y + cells.halfHeight - 1, clip.bottom);
+        if (top >= bottom) continue;
+        // The cell row's first scan line, cell by cell in drawing order (a later column wins where two
+        // overlap)...
+        auto writeLine = [&](int line) {
+            auto* p = reinterpret_cast<std::uint32_t*>(bits_ + line * bytesPerLine_);
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (cellLeft_[c] >= cellRight_[c]) continue;
+                std::fill(p + cellLeft_[c], p + cellRight_[c], OpaqueWord(cells.colours[c * rows + r]));
+            }
+        };
+        writeLine(top);
+        // ... then its other scan lines: a copy of the first when the cells cover one run, else written
+        // again (what lies in a gap between two columns is not the cells' to change).
+        const unsigned char* first = bits_ + top * bytesPerLine_ + std::size_t{4} * runLeft;
+        for (int line = top + 1; line < bottom; ++line) {
+            if (oneRun) {
+                std::memcpy(bits_ + line * bytesPerLine_ + std::size_t{4} * runLeft, first,
+                            std::size_t{4} * static_cast<std::size_t>(runRight - runLeft));
+            } else {
+                writeLine(line);
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/span_surface.h"
 
@@ -47,6 +48,10 @@ class PainterSurface final : public SpanSurface {
     /// run holds it from its beginning to its end instead. Not to be changed during a run.
     void setPixelLock(std::mutex* lock) { pixelLock_ = lock; }
 
+    /// \brief Writes the cells' rows straight into the image's scan lines when it writes scan lines and
+    /// the pen is null with copy-pen: each cell row's run of colours once, then copied down its rows.
+    [[nodiscard]] bool fillCells(const ColourCells& cells) override;
+
     void beginPixelRun() override;
     void endPixelRun() override;
 
@@ -68,6 +73,8 @@ class PainterSurface final : public SpanSurface {
     void drawVectorPath(std::span<const PixelPoint> points, bool filled);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
     void writeBlock(const PixelRect& box, ColorRef color, SpanOp op);
+    /// Writes whole cell rows of the first `columns` columns, each row of cells in one pass per scan line.
+    void writeCellRows(const ColourCells& cells, std::size_t columns);
     /// The lock a single drawing call must take: none while a run holds it.
     [[nodiscard]] std::mutex* callLock() const { return runHoldsLock_ ? nullptr : pixelLock_; }
 
@@ -80,6 +87,9 @@ class PainterSurface final : public SpanSurface {
     // The image's pixels when spans are written directly (the painter's own buffer), else null.
     unsigned char* bits_ = nullptr;
     qsizetype bytesPerLine_ = 0;
+    // The cell columns' pixel extents across a scan line, kept between calls.
+    std::vector<int> cellLeft_;
+    std::vector<int> cellRight_;
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/bench_flows.h"
 #include "model/kernels.h"
+#include "model/sample_flows.h"
 #include "visual/picture_fixture.h"
 
 namespace velkora::test {
 
 /// A flow for the trajectory picture's tests, set up on a fixture over the start view.
 struct TrajectoryFlow {
-    const char* name;
-    void (*setUp)(PictureFixture&);
+    std::string name;
+    std::function<void(PictureFixture&)> setUp;
 };
 
 /// Flows that between them end trajectories in every way a picture can: leaving the view, captures by
@@ -78,6 +81,22 @@ inline std::vector<TrajectoryFlow> TrajectoryFlows() {
              f.model.plot.dt = 0.0;
          }},
     };
+}
+
+/// The distribution's sample flows, each over its own view, and the benchmark's mixed flow of 3.
+inline std::vector<TrajectoryFlow> SampleAndBenchmarkFlows() {
+    std::vector<TrajectoryFlow> flows;
+    for (const SampleFlow& sample : SampleFlows()) {
+        flows.push_back({std::string(sample.fileName), [model = sample.model](PictureFixture& f) {
+                             f.model = model;
+                             f.Fit();
+                         }});
+    }
+    flows.push_back({"mixed flow of 3", [](PictureFixture& f) {
+                         f.model = bench::MixedFlow(3);
+                         f.Fit();
+                     }});
+    return flows;
 }
 
 } // namespace velkora::test

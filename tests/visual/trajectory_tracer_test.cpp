@@ -7,13 +7,14 @@
 #include "model/kernels.h"
 #include "support/watchdog_escape_poll.h"
 #include "visual/picture_fixture.h"
-#include "visual/picture_velocity.h"
+#include "visual/plain_trace.h"
 #include "visual/trajectory_flows.h"
 #include "visual/trajectory_picture.h"
 #include "visual/trajectory_tracer.h"
 
 using namespace velkora;
 using velkora::test::PictureFixture;
+using velkora::test::PlainTrace;
 using velkora::test::ScriptedEscapePoll;
 using velkora::test::WatchdogEscapePoll;
 using Kind = SurfaceOp::Kind;
@@ -38,60 +39,6 @@ bool PictureFollowsPath(const PictureFixture& f, const std::vector<WorldPoint>& 
 
 double Distance(const WorldPoint& p) {
     return std::hypot(p.x, p.y);
-}
-
-/// The tracer's step control written out plainly, record by record: each record in turn adds its velocity,
-/// sets the regular step from the speed summed so far, and within W/80 a reduced step (or a capture); the
-/// step taken is what the last record left. The tracer computes only what survives of this; its points
-/// must be these, bit for bit.
-TrajectoryEnd PlainTrace(const FlowModel& m, double x, double y, TraceMode mode,
-                         std::vector<WorldPoint>& path, long& steps) {
-    const ViewBounds& b = m.bounds;
-    const double dt = m.plot.dt;
-    steps = 0;
-    if (!(dt > 0.0)) return TrajectoryEnd::NoStep;
-    const Velocity uniform = UniformVelocity(m.uniform);
-    const double w = b.xmax - b.xmin;
-    const bool sweep = mode != TraceMode::FromPoint;
-    double step = dt;
-    while (InsideEndBox(b, x, y)) {
-        double su = 0.0;
-        double sv = 0.0;
-        for (const Singularity& s : m.table) {
-            const double dx = x - s.x;
-            const double dy = y - s.y;
-            const Velocity v = PictureVelocity(s, dx, dy);
-            su += v.u;
-            sv += v.v;
-            double d2 = dx * dx + dy * dy;
-            if (d2 <= 0.0) d2 = b.xmax * b.xmax / 10000.0;
-            const double dist = std::sqrt(d2);
-            const double ru = uniform.u + su;
-            const double rv = uniform.v + sv;
-            const double hReg = w * dt / 30.0 / std::sqrt(ru * ru + rv * rv);
-            step = hReg;
-            if (dist <= w / 80.0) {
-                double s2 = su * su + sv * sv;
-                if (s2 <= 0.0) s2 = 0.0001;
-                step = (dist - m.coreRadius) * 0.01 / std::sqrt(s2);
-                if (step < dt / 5.0) return TrajectoryEnd::Captured;
-                if (sweep && hReg < step) step = hReg;
-                if (dist < w / 100.0) return TrajectoryEnd::Captured;
-            }
-            if (dist >= m.cutoffRadius()) step = hReg;
-        }
-        if (su == CentreMarker.u || sv == CentreMarker.v) return TrajectoryEnd::Centre;
-        const double fu = uniform.u + su;
-        const double fv = uniform.v + sv;
-        if ((fu == 0.0 && fv == 0.0) || !std::isfinite(step) || !std::isfinite(fu) || !std::isfinite(fv))
-            return TrajectoryEnd::Stagnation;
-        x += step * fu;
-        y += step * fv;
-        if (std::isnan(x) || std::isnan(y)) return TrajectoryEnd::Stagnation;
-        path.push_back({x, y});
-        if (++steps > 10000) return TrajectoryEnd::Limit;
-    }
-    return TrajectoryEnd::Left;
 }
 
 } // namespace
@@ -518,27 +465,83 @@ TEST(TrajectoryPicture, RunsTheEnabledSweepsInOrderWithTheirPensAndRestoresThePe
     EXPECT_EQ(f.surface.pen(), Pen::Null());
 }
 
-TEST(TraceTrajectory, StepsAreThoseOfThePlainRecordByRecordRuleBitForBit) {
-    for (const test::TrajectoryFlow& flow : test::TrajectoryFlows()) {
-        PictureFixture f;
-        flow.setUp(f);
-        std::vector<TrajectoryStart> starts;
-        AppendVerticalEdgeStarts(f.model, f.view, false, false, starts);
-        AppendHorizontalEdgeStarts(f.model, f.view, true, true, starts);
-        AppendRingStarts(f.model, starts);
-        starts.push_back({{0.37, -0.41}, TraceMode::FromPoint});
-        ASSERT_FALSE(starts.empty()) << flow.name;
-        for (const TrajectoryStart& s : starts) {
-            std::vector<WorldPoint> expected;
-            long expectedSteps = 0;
-            const TrajectoryEnd expectedEnd =
-                PlainTrace(f.model, s.point.x, s.point.y, s.mode, expected, expectedSteps);
-            std::vector<WorldPoint> path;
-            long steps = -1;
-            EXPECT_EQ(TraceTrajectory(f.ctx, s.point.x, s.point.y, s.mode, &path, &steps), expectedEnd)
-                << flow.name;
-            EXPECT_EQ(steps, expectedSteps) << flow.name;
-            ASSERT_EQ(path, expected) << flow.name << " from " << s.point.x << "," << s.point.y;
+/// A trajectory drawn from the plain rule's points as the tracer draws its own: the polyline from the first
+/// step's point, an arrowhead every ArrowInterval steps.
+void DrawPlainTrajectory(Surface& surface, const ViewTransform& view, const FlowModel& m, WorldPoint start,
+                         const std::vector<WorldPoint>& path) {
+    const long n = ArrowInterval(m.plot.dt);
+    WorldPoint previous = start;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const int x = WorldToWindowX(view, path[i].x);
+        const int y = WorldToWindowY(view, path[i].y);
+        if (i == 0) {
+            surface.moveTo(x, y);
+        } else {
+            surface.lineTo(x, y);
+        }
+        if ((static_cast<long>(i) + 1) % n == 0)
+            DrawArrowhead(surface, view, previous.x, previous.y, path[i].x, path[i].y, Pi / 4.0);
+        previous = path[i];
+    }
+}
+
+// The tracer's vector kernels round differently from the record-by-record ones in the last place: every
+// trajectory must still end the same way after the same steps and draw the same calls (every step on the
+// same pixel, every arrowhead the same), each point within a hair of the plain rule's, on the trajectory
+// flows, the sample flows and the benchmark flows, on the plot window and on a 1920 x 1080 device. A
+// trajectory that starts on the x axis of a mirror-symmetric flow runs along the dividing streamline into
+// a stagnation point, where rounding noise in the crosswise velocity decides on which side it leaves: there
+// both rules only have to leave the view alike.
+TEST(TraceTrajectory, StepsAreThoseOfThePlainRecordByRecordRuleOnTheSamePixels) {
+    std::vector<test::TrajectoryFlow> flows = test::TrajectoryFlows();
+    for (const test::TrajectoryFlow& flow : test::SampleAndBenchmarkFlows())
+        flows.push_back(flow);
+    struct Device {
+        int width;
+        int height;
+    };
+    for (const Device device : {Device{900, 600}, Device{1920, 1080}}) {
+        for (const test::TrajectoryFlow& flow : flows) {
+            PictureFixture f;
+            flow.setUp(f);
+            RecordingSurface surface(device.width, device.height);
+            ViewTransform view;
+            const ViewBounds b = f.model.bounds;
+            FitView(view, f.model.bounds, device.width, device.height, b.xmin, b.ymin, b.xmax, b.ymax);
+            PictureContext ctx{f.model, view, surface, f.escape};
+            std::vector<TrajectoryStart> starts;
+            AppendVerticalEdgeStarts(f.model, view, false, false, starts);
+            AppendHorizontalEdgeStarts(f.model, view, true, true, starts);
+            AppendRingStarts(f.model, starts);
+            starts.push_back({{0.37, -0.41}, TraceMode::FromPoint});
+            const double width = b.xmax - b.xmin;
+            for (const TrajectoryStart& s : starts) {
+                const std::string where = flow.name + " on " + std::to_string(device.width) + " from " +
+                                          std::to_string(s.point.x) + "," + std::to_string(s.point.y);
+                std::vector<WorldPoint> expected;
+                long expectedSteps = 0;
+                const TrajectoryEnd expectedEnd =
+                    PlainTrace(f.model, s.point.x, s.point.y, s.mode, expected, expectedSteps);
+                std::vector<WorldPoint> path;
+                long steps = -1;
+                surface.clearOps();
+                const TrajectoryEnd end = TraceTrajectory(ctx, s.point.x, s.point.y, s.mode, &path, &steps);
+                EXPECT_EQ(end, expectedEnd) << where;
+                if (std::fabs(s.point.y) < 1e-12 * width) continue; // on the axis: see above
+                EXPECT_EQ(steps, expectedSteps) << where;
+                RecordingSurface reference(device.width, device.height);
+                DrawPlainTrajectory(reference, view, f.model, s.point, expected);
+                ASSERT_EQ(surface.ops().size(), reference.ops().size()) << where;
+                for (std::size_t i = 0; i < surface.ops().size(); ++i) {
+                    ASSERT_EQ(surface.ops()[i].kind, reference.ops()[i].kind) << where << ", call " << i;
+                    ASSERT_EQ(surface.ops()[i].points, reference.ops()[i].points) << where << ", call " << i;
+                }
+                ASSERT_EQ(path.size(), expected.size()) << where;
+                for (std::size_t i = 0; i < path.size(); ++i) {
+                    const double off = std::hypot(path[i].x - expected[i].x, path[i].y - expected[i].y);
+                    ASSERT_LE(off, 1e-12 * width) << where << ", step " << i + 1;
+                }
+            }
         }
     }
 }

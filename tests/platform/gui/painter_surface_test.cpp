@@ -8,16 +8,19 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/recording_surface.h"
+#include "support/scripted_escape_poll.h"
 #include "view/view_transform.h"
 #include "visual/colour_maps.h"
 #include "visual/stream_bands.h"
 
 using namespace velkora;
+using velkora::test::ScriptedEscapePoll;
 
 namespace {
 
@@ -267,20 +270,48 @@ class PainterSurfaceTest : public QObject {
     // that cells run over the image's right and bottom edges.
     void picturesAreThePainterPixels_data() {
         QTest::addColumn<int>("picture");
-        QTest::newRow("phi") << 0;
-        QTest::newRow("psi") << 1;
-        QTest::newRow("pressure") << 2;
-        QTest::newRow("stream bands") << 3;
+        QTest::addColumn<int>("cellWidth");
+        QTest::addColumn<int>("cellHeight");
+        QTest::addColumn<long>("escapeAt");
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<int>("device"); // HORZRES; VERTRES is three quarters of it
+        QTest::newRow("phi") << 0 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("psi") << 1 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("pressure") << 2 << 3 << 3 << 0L << false << 640;
+        QTest::newRow("stream bands") << 3 << 3 << 3 << 0L << false << 640;
+        // Cells one pixel wide, tall and narrow, wide and flat: column spacings that leave gaps between
+        // the cells or let neighbours overlap, and blocks of columns that end inside the image.
+        QTest::newRow("psi, 1 x 1 cells") << 1 << 1 << 1 << 0L << false << 640;
+        QTest::newRow("psi, 2 x 5 cells") << 1 << 2 << 5 << 0L << false << 640;
+        QTest::newRow("phi, 7 x 2 cells") << 0 << 7 << 2 << 0L << false << 640;
+        QTest::newRow("pressure, 4 x 4 cells") << 2 << 4 << 4 << 0L << false << 640;
+        // Escape in the middle of a column of the paint pass (after the range pass's few hundred polls),
+        // and a clip box that cuts cells in two.
+        QTest::newRow("psi, stopped in a column") << 1 << 3 << 3 << 4000L << false << 640;
+        QTest::newRow("psi, stopped in a column, 2 x 5") << 1 << 2 << 5 << 2000L << false << 640;
+        QTest::newRow("psi, clipped") << 1 << 3 << 3 << 0L << true << 640;
+        // A device smaller than the image: the cells stand apart, and what lies between them stays.
+        QTest::newRow("psi, cells apart") << 1 << 3 << 3 << 0L << false << 150;
+        QTest::newRow("phi, cells apart, stopped in a column") << 0 << 2 << 2 << 900L << false << 150;
     }
 
     void picturesAreThePainterPixels() {
         QFETCH(int, picture);
+        QFETCH(int, cellWidth);
+        QFETCH(int, cellHeight);
+        QFETCH(long, escapeAt);
+        QFETCH(bool, clip);
+        QFETCH(int, device);
         constexpr int Width = 301;
         constexpr int Height = 203;
         PictureScene scene(Width, Height);
+        scene.model.colorBlockSize = {static_cast<std::int16_t>(cellWidth),
+                                      static_cast<std::int16_t>(cellHeight)};
         const auto draw = [&](PainterSurface& s) {
-            PictureContext ctx{scene.model, scene.view, s, scene.escape};
+            ScriptedEscapePoll escape(escapeAt > 0 ? std::set<long>{escapeAt} : std::set<long>{});
+            PictureContext ctx{scene.model, scene.view, s, escape};
             const ScopedPen pen(s, Pen::Null());
+            if (clip) s.setClipRect({37, 21, 250, 170});
             ScaleRangeStore scale;
             PictureResult result = PictureResult::Completed;
             switch (picture) {
@@ -297,12 +328,11 @@ class PainterSurfaceTest : public QObject {
                 result = DrawStreamBands(ctx, scene.palette);
                 break;
             }
-            QCOMPARE(result, PictureResult::Completed);
+            QCOMPARE(result, escapeAt > 0 ? PictureResult::StoppedByEscape : PictureResult::Completed);
         };
         for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-            QImage start(Width, Height, format);
-            start.fill(Qt::white);
-            const QString diff = CompareDirectWithPainter(start, 640, 480, draw);
+            const QString diff =
+                CompareDirectWithPainter(Background(Width, Height, format), device, device * 3 / 4, draw);
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
         }
     }
