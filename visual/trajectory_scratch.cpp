@@ -5,11 +5,14 @@
 
 #include "model/kernels.h"
 
+// The vector versions are glibc's (libmvec); another C library has none to declare.
+#if defined(__GLIBC__)
 extern "C" {
 double atan2(double, double) noexcept __attribute__((simd("notinbranch")));
 double sin(double) noexcept __attribute__((simd("notinbranch")));
 double cos(double) noexcept __attribute__((simd("notinbranch")));
 }
+#endif
 
 namespace velkora {
 
