@@ -199,13 +199,15 @@ TEST_F(PaletteFileTest, SpecialFilesAreFilesThatDoNotOpen) {
     const int fromFifo = LoadPaletteFromPath(loaded, fifos[0], messages, MessageOwner::FocusWindow);
     PaletteState started = Marked();
     LoadDefaultPalette(started, Path("fifo.ini"), dir_, messages);
-    // Lets each writer go when nothing opened its FIFO for reading.
-    for (const fs::path& fifo : fifos) {
-        const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        if (release >= 0) ::close(release);
-    }
+    // Lets each writer go when nothing opened its FIFO for reading; the ends stay open until the writers
+    // are done, so that no write meets a FIFO without a reader.
+    std::vector<int> releases;
+    for (const fs::path& fifo : fifos)
+        releases.push_back(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
     for (std::thread& w : writers)
         w.join();
+    for (const int fd : releases)
+        if (fd >= 0) ::close(fd);
 
     PaletteState zero = Marked();
     const int fromZero = LoadPaletteFromPath(zero, "/dev/zero", messages, MessageOwner::FocusWindow);
