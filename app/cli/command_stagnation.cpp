@@ -14,7 +14,7 @@ int RunStagnation(std::span<const std::string> tokens) {
     if (args->positional.size() != 1) return UsageError("stagnation", "usage: velkora stagnation FILE.xyb");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("stagnation", args->positional[0], flow)) return code;
 
     JsonWriter j;
     j.beginObject().key("points").beginArray();
