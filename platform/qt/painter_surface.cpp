@@ -52,6 +52,7 @@ PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int hor
 }
 
 PainterSurface::~PainterSurface() {
+    flushPaths();
     endPixelRun();
     if (owned_) {
         owned_->end();
@@ -116,6 +117,7 @@ class PixelGuard {
 
 void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
+    flushPaths();
     const PixelGuard guard(callLock());
     switch (op) {
     case SpanOp::Copy:
@@ -213,6 +215,30 @@ QPointF Centre(PixelPoint p) {
 
 } // namespace
 
+namespace {
+
+/// A path of joined line-tos goes out once it holds this many points: long enough that a trajectory is a
+/// few paths, short enough that none of them holds a page's worth of memory in the painter.
+constexpr qsizetype MaxJoinedPoints = 4096;
+
+bool SamePen(const Pen& a, const Pen& b) {
+    return a.style == b.style && a.color == b.color && a.width == b.width;
+}
+
+bool SameBox(const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+void PainterSurface::setVectorLines(bool on) {
+    flushPaths();
+    vectorLines_ = on;
+    // Spans then go through the painter as well, so that they and the joined paths reach the device in the
+    // order they were drawn.
+    if (on) bits_ = nullptr;
+}
+
 void PainterSurface::lineTo(int x, int y) {
     if (!drawsVectors()) {
         SpanSurface::lineTo(x, y);
@@ -220,16 +246,43 @@ void PainterSurface::lineTo(int x, int y) {
     }
     const PixelPoint from = currentPosition();
     SpanSurface::moveTo(x, y);
+    const QPointF start = Centre(from);
+    const bool continues = !pending_.isEmpty() && pending_.constLast() == start &&
+                           SamePen(pendingPen_, pen()) && SameBox(pendingBox_, drawableBox()) &&
+                           pending_.size() < MaxJoinedPoints;
+    if (!continues) {
+        flushPaths();
+        pending_.append(start);
+        pendingPen_ = pen();
+        pendingBox_ = drawableBox();
+    }
+    pending_.append(Centre({x, y}));
+}
+
+void PainterSurface::flushPaths() {
+    if (pending_.isEmpty()) return;
+    strokePending();
+    pending_.clear();
+}
+
+void PainterSurface::strokePending() {
+    if (pending_.size() < 2 || !painter_->isActive()) return;
     const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
-    preparePath(false);
-    painter_->drawLine(Centre(from), Centre({x, y}));
+    const PixelRect& c = pendingBox_;
+    painter_->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+    // A pen w pixels wide stamps a w x w square on each pixel of the line: square caps and mitred joins.
+    painter_->setPen(QPen(ToQColor(pendingPen_.color), std::max(1, pendingPen_.width), Qt::SolidLine,
+                          Qt::SquareCap, Qt::MiterJoin));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPolyline(pending_);
     painter_->restore();
 }
 
 void PainterSurface::polyline(std::span<const PixelPoint> points) {
+    flushPaths();
     if (!drawsVectors() || points.size() < 2) {
         SpanSurface::polyline(points);
         return;
@@ -238,6 +291,7 @@ void PainterSurface::polyline(std::span<const PixelPoint> points) {
 }
 
 void PainterSurface::polygon(std::span<const PixelPoint> points) {
+    flushPaths();
     if (!drawsVectors() || points.size() < 3) {
         SpanSurface::polygon(points);
         return;
@@ -263,6 +317,7 @@ void PainterSurface::drawVectorPath(std::span<const PixelPoint> points, bool fil
 }
 
 void PainterSurface::textOut(int x, int y, std::string_view text) {
+    flushPaths();
     if (!painter_->isActive() || text.empty()) return;
     const Font& f = font();
     QFont qf(QString::fromStdString(f.face));
