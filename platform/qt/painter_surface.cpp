@@ -246,6 +246,9 @@ void PainterSurface::lineTo(int x, int y) {
     }
     const PixelPoint from = currentPosition();
     SpanSurface::moveTo(x, y);
+    // A step that stays on its pixel inks nothing (a line leaves out its end pixel): at a page's resolution
+    // most steps of a fine trajectory do, and they need not reach the page at all.
+    if (from.x == x && from.y == y) return;
     const QPointF start = Centre(from);
     const bool continues = !pending_.isEmpty() && pending_.constLast() == start &&
                            SamePen(pendingPen_, pen()) && SameBox(pendingBox_, drawableBox()) &&
@@ -255,6 +258,16 @@ void PainterSurface::lineTo(int x, int y) {
         pending_.append(start);
         pendingPen_ = pen();
         pendingBox_ = drawableBox();
+    } else if (pending_.size() >= 2) {
+        // A step that goes on in the very direction of the one before lengthens it: the same line, one
+        // point fewer (a trajectory at a page's resolution is mostly such runs of equal steps).
+        const QPointF a = pending_.at(pending_.size() - 2);
+        const QPointF d1 = start - a;
+        const QPointF d2 = Centre({x, y}) - start;
+        if (d1.x() * d2.y() == d1.y() * d2.x() && d1.x() * d2.x() + d1.y() * d2.y() > 0) {
+            pending_.last() = Centre({x, y});
+            return;
+        }
     }
     pending_.append(Centre({x, y}));
 }

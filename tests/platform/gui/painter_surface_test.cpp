@@ -645,9 +645,10 @@ class PainterSurfaceTest : public QObject {
             // A trajectory of many short steps, as the tracer draws it at a page's resolution.
             s.moveTo(100, 1000);
             for (int k = 1; k <= 1500; ++k)
-                s.lineTo(100 + k, 1000 + (k % 7));
+                s.lineTo(100 + k, 1000 + (k % 2));
+            s.lineTo(1600, 1000);                 // a step that stays on its pixel inks nothing
             s.selectPen(Pen::Solid(0x00FF00, 1)); // another pen: another path
-            for (int k = 1; k <= 10; ++k)
+            for (int k = 1; k <= 10; ++k)         // equal steps in one direction: one straight line
                 s.lineTo(1600 + k, 1000);
             s.moveTo(50, 50); // a jump: another path
             s.lineTo(60, 60);
@@ -658,11 +659,11 @@ class PainterSurfaceTest : public QObject {
             s.fillRect({0, 0, 5, 5}, 0x000000);
             s.moveTo(0, 1990);
             for (int k = 1; k <= 9000; ++k) // beyond one path's share: split, nothing lost
-                s.lineTo(k % 2999, 1990 - k / 3000);
+                s.lineTo(k % 2999, 1990 - k % 2 - k / 3000);
         }
         // The text's opaque background is a fill of its own.
         const QStringList expected{"path 1501 #ff0000",
-                                   "path 11 #00ff00",
+                                   "path 2 #00ff00",
                                    "path 3 #00ff00",
                                    "fill 1",
                                    "text",
