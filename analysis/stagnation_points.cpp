@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "model/kernels.h"
 
@@ -79,6 +82,12 @@ bool Newton(const FlowModel& m, Complex& z, double size) {
 
 } // namespace
 
+bool IsFluidAtRest(const FlowModel& model) {
+    if (model.uniform.speed != 0.0) return false;
+    return std::all_of(model.table.begin(), model.table.end(),
+                       [](const Singularity& s) { return !IsFlowRecord(s) || s.intensity == 0.0; });
+}
+
 VelocityJacobian VelocityJacobianAt(const FlowModel& model, double x, double y) {
     const Complex d = DerivativeAt(model, Complex(x, y));
     return {d.real(), -d.imag(), -d.imag(), -d.real()};
@@ -91,7 +100,8 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
     if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height)) return points;
     const auto flowRecords = std::count_if(model.table.begin(), model.table.end(),
                                            [](const Singularity& s) { return IsFlowRecord(s); });
-    if (flowRecords == 0) return points; // a uniform flow alone stagnates nowhere, or everywhere
+    if (flowRecords == 0) return points;     // a uniform flow alone stagnates nowhere, or everywhere
+    if (IsFluidAtRest(model)) return points; // every point stagnates: none is a point of its own
     const double size = std::max(width, height);
 
     // The seed grid resolves the closest pair of singularities: between two of them a zero may sit at a
@@ -127,6 +137,7 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
             const double s = at(i, j);
             if (!std::isfinite(s)) continue;
             bool minimum = true;
+            bool higherNeighbour = false;
             for (int dj = -1; dj <= 1 && minimum; ++dj) {
                 for (int di = -1; di <= 1; ++di) {
                     const int a = i + di;
@@ -136,9 +147,12 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
                         minimum = false;
                         break;
                     }
+                    if (at(a, b) > s) higherNeighbour = true;
                 }
             }
-            if (minimum) seeds.emplace_back(x0 + i * h, y0 + j * h);
+            // A node as slow as all its neighbours lies on a plateau, not in a dip: seeding every node of
+            // a flat stretch would cost a Newton run each and find nothing a dip's seed does not.
+            if (minimum && higherNeighbour) seeds.emplace_back(x0 + i * h, y0 + j * h);
         }
     }
     // A zero much closer to its singularity, or to a close pair, than a grid cell shows no minimum on the
@@ -164,6 +178,13 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
 
     const double mergeDistance = 1e-7 * size;
     const double edge = 1e-12 * size;
+    // Points already found, bucketed by cells of the merge distance: a new point looks only in its own
+    // cell and the eight around it, so merging stays near-linear in the number of points.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> buckets;
+    auto cell = [&](double v) { return static_cast<std::int64_t>(std::floor(v / mergeDistance)); };
+    auto key = [](std::int64_t cx, std::int64_t cy) {
+        return (static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(cy);
+    };
     for (Complex z : seeds) {
         if (!Newton(model, z, size)) continue;
         const double x = z.real();
@@ -174,10 +195,20 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
             return IsFlowRecord(s) && std::hypot(x - s.x, y - s.y) <= model.coreRadius;
         });
         if (inCore) continue;
-        const bool known = std::any_of(points.begin(), points.end(), [&](const StagnationPoint& p) {
-            return std::hypot(x - p.x, y - p.y) <= mergeDistance;
-        });
+        const std::int64_t cx = cell(x);
+        const std::int64_t cy = cell(y);
+        bool known = false;
+        for (std::int64_t dx = -1; dx <= 1 && !known; ++dx) {
+            for (std::int64_t dy = -1; dy <= 1 && !known; ++dy) {
+                const auto found = buckets.find(key(cx + dx, cy + dy));
+                if (found == buckets.end()) continue;
+                known = std::any_of(found->second.begin(), found->second.end(), [&](std::size_t k) {
+                    return std::hypot(x - points[k].x, y - points[k].y) <= mergeDistance;
+                });
+            }
+        }
         if (known) continue;
+        buckets[key(cx, cy)].push_back(points.size());
         points.push_back({x, y, PressureAt(model, x, y, KernelSet::Display)});
     }
 
