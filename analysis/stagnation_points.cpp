@@ -1,6 +1,7 @@
 #include "analysis/stagnation_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -169,9 +170,23 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
         for (const double radius :
              {1.5 * model.coreRadius, 3.0 * model.coreRadius, nearest / 4.0, nearest / 2.0, h / 2.0}) {
             if (!(radius > 0.0) || radius >= 2.0 * h) continue; // the grid resolves wider rings
+            // As on the grid, only the ring's dips in the speed are worth a Newton run: a zero near the
+            // ring shows as one, and the rest of the ring leads to the same zeros or to none.
+            std::array<Complex, 12> ring;
+            std::array<double, 12> speed2OnRing;
             for (int k = 0; k < 12; ++k) {
                 const double angle = TwoPi * (k + 0.5) / 12.0;
-                seeds.emplace_back(s.x + radius * std::cos(angle), s.y + radius * std::sin(angle));
+                ring[k] = Complex(s.x + radius * std::cos(angle), s.y + radius * std::sin(angle));
+                const Velocity w = VelocityAt(model, ring[k].real(), ring[k].imag(), KernelSet::Display);
+                speed2OnRing[k] = w.u * w.u + w.v * w.v;
+            }
+            for (int k = 0; k < 12; ++k) {
+                const double here = speed2OnRing[k];
+                const double before = speed2OnRing[(k + 11) % 12];
+                const double after = speed2OnRing[(k + 1) % 12];
+                if (!std::isfinite(here) || !(here <= before && here <= after)) continue;
+                if (here == before && here == after) continue; // flat along the ring: no dip here
+                seeds.push_back(ring[k]);
             }
         }
     }
