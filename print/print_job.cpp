@@ -91,7 +91,13 @@ class PdfFileOutput {
             error = "Cannot write " + target_ + ": the document could not be finished";
             return false;
         }
-        return WriteFileSafely(target_, bytes, &error);
+        std::string reason;
+        if (WriteFileSafely(target_, bytes, &reason)) return true;
+        // The box says what failed, then the system's reason.
+        const auto lastLine = reason.rfind('\n');
+        error = "Cannot write " + target_ + "\n" +
+                (lastLine == std::string::npos ? reason : reason.substr(lastLine + 1));
+        return false;
     }
 
   private:
