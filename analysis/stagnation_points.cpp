@@ -47,6 +47,32 @@ Complex ConjugateVelocityAt(const FlowModel& m, Complex z) {
     return {w.u, -w.v};
 }
 
+/// The conjugate velocity u - iv from the closed forms in z (a source Q/(2 pi z), a vortex -i G/(2 pi z),
+/// a dipole -m/(2 pi z^2)): the display kernels' values away from the centres, without their angles, whose
+/// sine, cosine and arc tangent would cost most of the search. Only the seeds come from it; Newton and the
+/// acceptance test use the display kernels themselves.
+Complex SeedVelocityAt(const FlowModel& m, Complex z) {
+    // Not std::polar: the speed may be negative.
+    Complex w(m.uniform.speed * std::cos(m.uniform.angle), -m.uniform.speed * std::sin(m.uniform.angle));
+    for (const Singularity& s : m.table) {
+        const Complex d = z - Complex(s.x, s.y);
+        switch (s.kind) {
+        case Source:
+            w += s.intensity / (TwoPi * d);
+            break;
+        case Vortex:
+            w += Complex(0.0, -s.intensity) / (TwoPi * d);
+            break;
+        case Dipole:
+            w += -s.intensity / (TwoPi * d * d);
+            break;
+        default:
+            break;
+        }
+    }
+    return w;
+}
+
 /// The sum of the terms' magnitudes at z: the speed a zero has cancelled, so that "zero" is judged
 /// relative to the flow around it and not in absolute units.
 double TermScale(const FlowModel& m, Complex z) {
@@ -125,8 +151,7 @@ std::vector<StagnationPoint> FindStagnationPoints(const FlowModel& model, const 
     auto at = [&](int i, int j) -> double& { return speed2[static_cast<std::size_t>(j) * nx + i]; };
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
-            const Velocity w = VelocityAt(model, x0 + i * h, y0 + j * h, KernelSet::Display);
-            at(i, j) = w.u * w.u + w.v * w.v;
+            at(i, j) = std::norm(SeedVelocityAt(model, Complex(x0 + i * h, y0 + j * h)));
         }
     }
 
