@@ -1,5 +1,8 @@
 #include "app/picture_export.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 #include <QSvgGenerator>
@@ -8,19 +11,38 @@
 #include "palette/scale_range.h"
 #include "platform/escape_poll.h"
 #include "platform/qt/vector_surface.h"
+#include "platform/safe_save.h"
 #include "view/plot_painter.h"
 
 namespace velkora {
+
+namespace {
+
+/// Puts the encoded picture on disk: the file is replaced only once every byte has arrived, so a failed
+/// export leaves an earlier file as it was.
+bool WriteWhole(const std::string& path, const QByteArray& bytes) {
+    return WriteFileSafely(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace
 
 bool ExportPicture(const std::string& path, const ShownPicture& shown, const FlowModel& model,
                    const ViewTransform& view, const ColorPalette& palette) {
     const QString name = QString::fromStdString(path);
     if (!shown.image || shown.image->isNull()) return false;
-    if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return shown.image->save(name, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QImageWriter writer(&buffer, "PNG");
+        return writer.write(*shown.image) && WriteWhole(path, bytes);
+    }
 
     const QSize size = shown.image->size();
     QSvgGenerator generator;
-    generator.setFileName(name);
+    generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QStringLiteral("Velkora"));
@@ -44,7 +66,7 @@ bool ExportPicture(const std::string& path, const ShownPicture& shown, const Flo
         if (shown.stagnationMarks)
             DrawStagnationMarks(surface, FindStagnationPoints(model, model.bounds), view);
     }
-    return painter.end();
+    return painter.end() && WriteWhole(path, bytes);
 }
 
 } // namespace velkora

@@ -23,7 +23,8 @@ struct ShownPicture {
 /// \brief Writes the current picture. A name ending in ".svg" (any case) gives an SVG: a traced picture
 /// (trajectories, speed vectors) drawn again as paths, or else the window's image under vector axes and
 /// symbols, with the stagnation marks as paths on top when the window shows them; any other name gives a
-/// PNG of the window's image, marks and all. False when the file could not be written.
+/// PNG of the window's image, marks and all. The picture is made in memory and replaces the file only once
+/// whole: false when it could not be written, and an earlier file is then as it was.
 [[nodiscard]] bool ExportPicture(const std::string& path, const ShownPicture& shown, const FlowModel& model,
                                  const ViewTransform& view, const ColorPalette& palette);
 

@@ -21,6 +21,16 @@ void BM_StagnationPoints(benchmark::State& state) {
         benchmark::DoNotOptimize(FindStagnationPoints(m, m.bounds));
 }
 
+/// A fluid at rest: the mixed flow with no uniform flow and every intensity 0, where every point stagnates.
+void BM_StagnationPointsAtRest(benchmark::State& state) {
+    FlowModel m = MixedFlow(static_cast<int>(state.range(0)));
+    m.uniform.speed = 0.0;
+    for (int i = 0; i < m.table.count; ++i)
+        m.table[i].intensity = 0.0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindStagnationPoints(m, m.bounds));
+}
+
 constexpr int GridSide = 500;
 
 void BM_PressureGrid(benchmark::State& state) {
@@ -54,6 +64,7 @@ void BM_BaselineVelocityGrid(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StagnationPoints)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagnationPointsAtRest)->Arg(1)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressureGrid)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineVelocityGrid)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 

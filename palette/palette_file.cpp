@@ -8,6 +8,10 @@
 #include <memory>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/safe_save.h"
 #include "platform/settings_file.h"
 
@@ -29,11 +33,21 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-/// A folder opens for reading on this system but holds no palette: treat it as a file that does not open.
+/// Only a regular file holds a palette. A folder opens for reading on this system, a FIFO would block the
+/// open until a writer comes and a device may never end: each is treated as a file that does not open.
+/// The type is checked before the open (which never blocks) and again on the open descriptor.
 File OpenForReading(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return File{};
-    return File(std::fopen(path.c_str(), "rb"));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return File{};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return File{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return File{};
+    }
+    File f(::fdopen(fd, "rb"));
+    if (!f) ::close(fd);
+    return f;
 }
 
 std::string LimitName(const fs::path& p) {

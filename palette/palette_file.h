@@ -25,7 +25,8 @@ enum class PaletteFileStatus {
     WriteFailed ///< the bytes did not all reach the disk; the file that was there before is unchanged
 };
 
-/// \brief Reads the first 1024 bytes of a palette file straight into the palette, byte for byte.
+/// \brief Reads the first 1024 bytes of a palette file straight into the palette, byte for byte. Only a
+/// regular file is read: a folder, a FIFO or a device is OpenFailed, without waiting on it.
 [[nodiscard]] PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorPalette& palette);
 
 /// \brief Writes the 256 records, exactly 1024 bytes, as a new file that replaces the old one only once

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkora {
 
@@ -80,12 +85,33 @@ std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_v
 }
 
 std::optional<std::string> ReadWhole(const fs::path& file) {
-    // A folder opens as a stream on this system, and reading it throws: it is no settings file.
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // Only a regular file is a settings file: a FIFO would block the open and a device such as /dev/zero
+    // never ends. The type is checked before a blocking open and again on the descriptor, which cannot
+    // change under us; anything else, or a file beyond the bound, counts as a missing file.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string content;
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                 static_cast<std::uintmax_t>(st.st_size) <= SettingsFileByteLimit;
+    if (whole) {
+        // Read one byte beyond the bound, so a file that grew after the size check is still caught.
+        content.resize(SettingsFileByteLimit + 1);
+        std::size_t got = 0;
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) whole = false;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        whole = whole && got <= SettingsFileByteLimit;
+        content.resize(got);
+    }
+    ::close(fd);
+    if (!whole) return std::nullopt;
+    return content;
 }
 
 std::string CutToLimit(std::string_view s) {

@@ -12,6 +12,8 @@ namespace velkora {
 inline constexpr std::string_view SettingsFileName = "VELKORA.INI";
 /// \brief Values are read into a 256-character buffer, so at most 255 characters of one are used.
 inline constexpr std::size_t SettingsValueLimit = 255;
+/// \brief A settings file holds a few short lines; anything larger is not one and counts as missing.
+inline constexpr std::size_t SettingsFileByteLimit = 1 << 20;
 
 /// \brief Looks up an environment variable; null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
@@ -25,7 +27,9 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 /// \brief Reads one value of a private-profile file: section lines "[name]" followed by "key=value" lines,
 /// names compared without regard to case, blanks around names and values ignored, lines starting with
 /// ';' ignored. Gives the default when the file, the section or the key is missing; the result (value or
-/// default) is cut to 255 characters. The first matching section and key win.
+/// default) is cut to 255 characters. The first matching section and key win. Only a regular file of at
+/// most SettingsFileByteLimit bytes is read: a FIFO, a device, a folder or a larger file counts as missing
+/// and is never waited on.
 [[nodiscard]] std::string ReadSettingsValue(const std::filesystem::path& file, std::string_view section,
                                             std::string_view key, std::string_view defaultValue);
 

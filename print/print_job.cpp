@@ -4,8 +4,15 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "analysis/stagnation_marks.h"
 #include "app/main_window.h"
@@ -14,6 +21,7 @@
 #include "app/shell_paths.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/paper_copy.h"
+#include "platform/safe_save.h"
 #include "platform/string_table.h"
 #include "visual/printed_page.h"
 
@@ -41,6 +49,66 @@ void StopBox(PrintJobContext& ctx, std::string_view text) {
         (void)ctx.services.messages->Show(MessageOwner::MainWindow, text, PrintCaption, MessageIcon::Stop,
                                           MessageButtons::Ok);
 }
+
+/// A page printed to a file goes into memory first and replaces the named file only once the document is
+/// whole, so a failed print leaves an earlier file as it was. A printer's output is left alone.
+class PdfFileOutput {
+  public:
+    explicit PdfFileOutput(QPrinter& printer) : printer_(printer) {
+        if (PrintsToPrinter(printer) || printer.outputFileName().isEmpty()) return;
+        target_ = printer.outputFileName().toStdString();
+        fd_ = ::memfd_create("velkora-print", MFD_CLOEXEC);
+        if (fd_ >= 0) printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(fd_));
+    }
+    ~PdfFileOutput() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!target_.empty()) printer_.setOutputFileName(QString::fromStdString(target_));
+    }
+    PdfFileOutput(const PdfFileOutput&) = delete;
+    PdfFileOutput& operator=(const PdfFileOutput&) = delete;
+
+    /// \brief The file the user named, or empty when the page goes to a printer.
+    [[nodiscard]] const std::string& target() const { return target_; }
+
+    /// \brief Puts the finished document into the named file; false with the reason in error.
+    [[nodiscard]] bool finish(std::string& error) const {
+        if (target_.empty() || fd_ < 0) return true; // a printer, or Qt wrote the file itself
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || st.st_size <= 0) {
+            error = "Cannot write " + target_;
+            return false;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        // The PDF engine does not report a failed write; a document that lost bytes lacks its end mark.
+        static constexpr std::string_view End = "%%EOF";
+        std::string_view tail(reinterpret_cast<const char*>(bytes.data()), got);
+        while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r'))
+            tail.remove_suffix(1);
+        if (got != bytes.size() || !tail.ends_with(End)) {
+            error = "Cannot write " + target_ + ": the document could not be finished";
+            return false;
+        }
+        std::string reason;
+        if (WriteFileSafely(target_, bytes, &reason)) return true;
+        // The box says what failed, then the system's reason.
+        const auto lastLine = reason.rfind('\n');
+        error = "Cannot write " + target_ + "\n" +
+                (lastLine == std::string::npos ? reason : reason.substr(lastLine + 1));
+        return false;
+    }
+
+  private:
+    QPrinter& printer_;
+    std::string target_;
+    int fd_ = -1;
+};
 
 /// The screen copy a colour picture is printed from: two-tone on a printer with one colour plane.
 QImage ScreenCopy(const QImage& window, const QPrinter& printer, FlowLineKind kind) {
@@ -89,11 +157,13 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
         return 0;
     }
 
+    const PdfFileOutput file(*printer);
     QPainter painter;
     if (!painter.begin(printer.get())) {
         // A file that cannot be written is said; a printer that refuses the document is left silent.
         if (!PrintsToPrinter(*printer))
-            StopBox(ctx, "Cannot write " + printer->outputFileName().toStdString());
+            StopBox(ctx, "Cannot write " + (file.target().empty() ? printer->outputFileName().toStdString()
+                                                                  : file.target()));
         return 1;
     }
     const int W = printer->width();
@@ -146,6 +216,7 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     }
     QApplication::restoreOverrideCursor();
     if (result.stretchFailed) StopBox(ctx, "An error occured while printing");
+    if (std::string error; !file.finish(error)) StopBox(ctx, error);
     return 1;
 }
 

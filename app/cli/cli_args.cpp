@@ -89,6 +89,20 @@ std::string PictureSizeLimitText() {
            std::to_string(MaxPicturePixels) + " pixels in all";
 }
 
+bool ReadSizeOption(const CliArgs& args, std::string_view name, int& w, int& h, std::string& error) {
+    const auto* value = args.first(name);
+    if (!value) return true;
+    if (!ParseSize(value->front(), w, h)) {
+        error = std::string(name) + " expects WxH, not '" + value->front() + "'";
+        return false;
+    }
+    if (!IsSensiblePictureSize(w, h)) {
+        error = std::string(name) + " " + PictureSizeLimitText();
+        return false;
+    }
+    return true;
+}
+
 std::optional<CliArgs> ParseArgs(std::span<const std::string> tokens, std::span<const OptionSpec> specs,
                                  std::string& error) {
     CliArgs args;

@@ -57,4 +57,10 @@ inline constexpr long long MaxPicturePixels = 1LL << 28;
 /// \brief The limits in words, for the message that refuses a larger size.
 [[nodiscard]] std::string PictureSizeLimitText();
 
+/// \brief Reads a size option ("--size", "--device") of the parsed arguments into w and h, which keep
+/// their values when the option is absent. False with the message in error when it is not WxH or lies
+/// beyond the picture limits: every command that takes a size refuses the same sizes in the same words.
+[[nodiscard]] bool ReadSizeOption(const CliArgs& args, std::string_view name, int& w, int& h,
+                                  std::string& error);
+
 } // namespace velkora::cli

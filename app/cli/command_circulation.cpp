@@ -56,7 +56,7 @@ int RunCirculation(std::span<const std::string> tokens) {
         return UsageError("circulation", "the contour box has zero width or zero height");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("circulation", args->positional[0], flow)) return code;
 
     const std::int16_t shape = args->has("--ellipse") ? EllipticalContour : RectangularContour;
     const auto gamma = ContourCirculation(flow.model, box, shape, static_cast<std::int32_t>(points));

@@ -46,11 +46,15 @@ int RunGraph(std::span<const std::string> tokens) {
     }
     const std::optional<GraphQuantity> quantity = QuantityNamed(quantityName->front());
     if (!quantity) return UsageError("graph", "--quantity is one of across, phi, psi, pi");
+    // The samples step along the longer side of the line: beyond the reals' range the step is no number
+    // and the table would be one meaningless point.
+    if (!std::isfinite(p[2] - p[0]) || !std::isfinite(p[3] - p[1]))
+        return UsageError("graph", "the line is too long: its steps along it are not finite");
     // Graph mode never sees a line of length 0 (the drag ignores it).
     if (p[0] == p[2] && p[1] == p[3]) return UsageError("graph", "the line has length 0");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("graph", args->positional[0], flow)) return code;
 
     const std::optional<GraphTable> table = SampleGraph(flow.model, *quantity, p[0], p[1], p[2], p[3]);
     JsonWriter j;

@@ -155,7 +155,7 @@ int RunGrid(std::span<const std::string> tokens) {
     }
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("grid", args->positional[0], flow)) return code;
     const ViewBounds& v = flow.model.bounds;
 
     // Without counts, the samples of a colour map's paint pass in a 900 x 600 window.

@@ -12,7 +12,7 @@ int RunInfo(std::span<const std::string> tokens) {
     if (args->positional.size() != 1) return UsageError("info", "usage: velkora info FILE.xyb");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("info", args->positional[0], flow)) return code;
     const FlowModel& m = flow.model;
 
     JsonWriter j;

@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/loaded_flow.h"
+#include "app/cli/output_file.h"
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
@@ -62,13 +65,15 @@ int RunPrint(std::span<const std::string> tokens) {
     if (const auto* p = args->first("--picture")) picture = p->front();
     const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
     if (!kind) return UsageError("print", "unknown picture '" + picture + "'");
+    // The colour pictures are drawn at this size before they are stretched onto the page: the same bound
+    // as a rendered picture.
     int width = 900;
     int height = 600;
-    if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
-        return UsageError("print", "--size expects WxH");
+    if (!ReadSizeOption(*args, "--size", width, height, error)) return UsageError("print", error);
+    const std::string& outputPath = output->front();
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow, width, height)) return code;
+    if (const int code = LoadFlow("print", args->positional[0], flow, width, height)) return code;
 
     // The legend's text needs Qt's font database, which lives in an application object; the offscreen
     // platform gives one without a display.
@@ -87,7 +92,7 @@ int RunPrint(std::span<const std::string> tokens) {
     if (!redrawn) {
         PaletteState palette;
         std::string paletteError;
-        if (!LoadRenderPalette(std::string(), palette, paletteError)) {
+        if (!LoadRenderPalette("print", std::string(), palette, paletteError)) {
             std::fprintf(stderr, "velkora print: %s\n", paletteError.c_str());
             return ExitCannotOpen;
         }
@@ -98,9 +103,13 @@ int RunPrint(std::span<const std::string> tokens) {
         }
     }
 
-    // An A4 page in landscape at 300 pixels to the inch, the page the legend's pixel positions suit.
-    const QString path = QString::fromStdString(output->front());
-    QPdfWriter writer(path);
+    // An A4 page in landscape at 300 pixels to the inch, the page the legend's pixel positions suit. The
+    // document is made in memory and written like a rendered picture: the file on disk is replaced only
+    // once the whole document has arrived, so a failed write leaves an earlier file as it was.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(300);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(QPageLayout::Landscape);
@@ -109,7 +118,7 @@ int RunPrint(std::span<const std::string> tokens) {
     writer.setCreator(QStringLiteral("Velkora"));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+        std::fprintf(stderr, "velkora print: cannot make the page for %s\n", outputPath.c_str());
         return ExitCannotOpen;
     }
     const int W = writer.width();
@@ -128,8 +137,14 @@ int RunPrint(std::span<const std::string> tokens) {
         static const ColorPalette black{};
         result = DrawPrintedPages(page, *kind, flow.model, flow.model.currentFileName, black, escape, hooks);
     }
+    std::string writeError;
     if (!painter.end()) {
-        std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+        std::fprintf(stderr, "velkora print: cannot finish the page for %s\n", outputPath.c_str());
+        return ExitCannotOpen;
+    }
+    buffer.close();
+    if (!WriteOutputFile(outputPath, AsBytes(pdf), writeError)) {
+        std::fprintf(stderr, "velkora print: %s\n", OneLine(writeError).c_str());
         return ExitCannotOpen;
     }
     if (redrawn) completed = Completed(result.picture);

@@ -33,7 +33,7 @@ int RunProbe(std::span<const std::string> tokens) {
         return UsageError("probe", NumberError("Y", args->positional[2]));
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("probe", args->positional[0], flow)) return code;
 
     JsonWriter j;
     j.beginObject().key("x").value(x).key("y").value(y);

@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -103,17 +105,11 @@ int RunRender(std::span<const std::string> tokens) {
     if (!kind) return UsageError("render", "unknown picture '" + picture + "'");
     int width = 900;
     int height = 600;
-    if (const auto* s = args->first("--size"); s && !ParseSize(s->front(), width, height))
-        return UsageError("render", "--size expects WxH");
-    if (!IsSensiblePictureSize(width, height))
-        return UsageError("render", "--size " + PictureSizeLimitText());
+    if (!ReadSizeOption(*args, "--size", width, height, error)) return UsageError("render", error);
     int horzRes = width;
     int vertRes = height;
-    if (const auto* d = args->first("--device"); d && !ParseSize(d->front(), horzRes, vertRes))
-        return UsageError("render", "--device expects WxH");
     // The colour maps sample the device's size: a device beyond the limit means as many samples.
-    if (!IsSensiblePictureSize(horzRes, vertRes))
-        return UsageError("render", "--device " + PictureSizeLimitText());
+    if (!ReadSizeOption(*args, "--device", horzRes, vertRes, error)) return UsageError("render", error);
     std::vector<Emission> emissions;
     if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
     long repeat = 1;
@@ -122,9 +118,22 @@ int RunRender(std::span<const std::string> tokens) {
             return UsageError("render", "--repeat must be a whole number from 1 to " +
                                             std::to_string(MaxRepeat) + ", not '" + r->front() + "'");
     }
+    // An SVG holds the line pictures as paths; a colour picture goes in as an image under vector axes and
+    // symbols.
+    const std::string& outputPath = output->front();
+    const bool svg = IsSvgName(outputPath);
+    const bool vectorPicture = svg && !PaintsWithPalette(*kind);
+    // An SVG of a line picture keeps every path drawn into it: one picture is all it can hold.
+    if (vectorPicture && repeat > 1)
+        return UsageError("render", "--repeat needs a PNG output or a colour picture");
+    if (args->has("--palette") && !PaintsWithPalette(*kind))
+        std::fprintf(stderr,
+                     "velkora render: note: --palette is not used: the %s picture has no colours "
+                     "from a palette\n",
+                     picture.c_str());
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow, width, height)) return code;
+    if (const int code = LoadFlow("render", args->positional[0], flow, width, height)) return code;
     const FlowModel& m = flow.model;
 
     QImage image(width, height, QImage::Format_RGB32);
@@ -139,33 +148,31 @@ int RunRender(std::span<const std::string> tokens) {
     if (PaintsWithPalette(*kind)) {
         std::string paletteError;
         const auto* pal = args->first("--palette");
-        if (!LoadRenderPalette(pal ? pal->front() : std::string(), palette, paletteError)) {
+        if (!LoadRenderPalette("render", pal ? pal->front() : std::string(), palette, paletteError)) {
             std::fprintf(stderr, "velkora render: %s\n", paletteError.c_str());
             return ExitCannotOpen;
         }
     }
     bool completed = false;
     ScaleRangeStore scale;
-    // An SVG holds the line pictures as paths; a colour picture goes in as an image under vector axes and
-    // symbols.
-    const bool svg = IsSvgName(output->front());
-    const bool vectorPicture = svg && !PaintsWithPalette(*kind);
+    // The SVG is made in memory and written like the PNG: the file on disk is replaced only once the whole
+    // picture has arrived, so a failed write leaves an earlier file as it was.
+    QByteArray svgBytes;
+    QBuffer svgBuffer(&svgBytes);
     QSvgGenerator generator;
     QPainter svgPainter;
     if (svg) {
-        generator.setFileName(QString::fromStdString(output->front()));
+        svgBuffer.open(QIODevice::WriteOnly);
+        generator.setOutputDevice(&svgBuffer);
         generator.setSize(QSize(width, height));
         generator.setViewBox(QRect(0, 0, width, height));
         generator.setTitle(QStringLiteral("Velkora"));
         if (!svgPainter.begin(&generator)) {
-            std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
+            std::fprintf(stderr, "velkora render: cannot make the SVG picture for %s\n", outputPath.c_str());
             return ExitCannotOpen;
         }
         svgPainter.fillRect(QRect(0, 0, width, height), Qt::white);
     }
-    // An SVG of a line picture keeps every path drawn into it: one picture is all it can hold.
-    if (vectorPicture && repeat > 1)
-        return UsageError("render", "--repeat needs a PNG output or a colour picture");
     std::vector<double> pictureMs;
     pictureMs.reserve(static_cast<std::size_t>(repeat));
     for (long pass = 0; pass < repeat; ++pass) {
@@ -210,13 +217,18 @@ int RunRender(std::span<const std::string> tokens) {
         DrawSingularitySymbols(surface, m.table, flow.view);
     }
     std::string writeError;
+    bool written = false;
     if (svg) {
-        if (!svgPainter.end()) {
-            std::fprintf(stderr, "Cannot write %s\n", output->front().c_str());
-            return ExitCannotOpen;
-        }
-    } else if (!WritePng(image, output->front(), writeError)) {
-        std::fprintf(stderr, "velkora render: %s\n", writeError.c_str());
+        written = svgPainter.end();
+        if (!written)
+            writeError = "Cannot write " + outputPath + ": the SVG picture could not be finished";
+        else
+            written = WriteOutputFile(outputPath, AsBytes(svgBytes), writeError);
+    } else {
+        written = WritePng(image, outputPath, writeError);
+    }
+    if (!written) {
+        std::fprintf(stderr, "velkora render: %s\n", OneLine(writeError).c_str());
         return ExitCannotOpen;
     }
 

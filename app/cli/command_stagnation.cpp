@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "analysis/stagnation_points.h"
 #include "app/cli/cli.h"
 #include "app/cli/cli_args.h"
@@ -14,8 +16,13 @@ int RunStagnation(std::span<const std::string> tokens) {
     if (args->positional.size() != 1) return UsageError("stagnation", "usage: velkora stagnation FILE.xyb");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("stagnation", args->positional[0], flow)) return code;
 
+    if (IsFluidAtRest(flow.model))
+        std::fprintf(stderr,
+                     "velkora stagnation: %s: the fluid is at rest (no uniform flow and every intensity "
+                     "0): every point stagnates, so none is listed\n",
+                     args->positional[0].c_str());
     JsonWriter j;
     j.beginObject().key("points").beginArray();
     for (const StagnationPoint& p : FindStagnationPoints(flow.model, flow.model.bounds))

@@ -34,7 +34,7 @@ int RunTrace(std::span<const std::string> tokens) {
         return UsageError("trace", "--mode expects 1, 2 or 3");
 
     LoadedFlow flow;
-    if (const int code = LoadFlow(args->positional[0], flow)) return code;
+    if (const int code = LoadFlow("trace", args->positional[0], flow)) return code;
 
     // The same tracer that draws the picture, drawing on a surface nobody looks at.
     RecordingSurface surface(900, 600);

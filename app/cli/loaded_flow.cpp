@@ -1,6 +1,9 @@
 #include "app/cli/loaded_flow.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "app/cli/cli.h"
 #include "platform/messages.h"
@@ -10,24 +13,50 @@ namespace velkora::cli {
 
 MessageResult StderrMessages::Show(MessageOwner, std::string_view text, std::string_view, MessageIcon,
                                    MessageButtons) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (print_) {
+        std::string line = "velkora";
+        if (!command_.empty()) line += " " + command_;
+        line += ": ";
+        if (!file_.empty()) line += file_ + ": ";
+        line += text;
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (first.empty()) first = std::string(text);
     return MessageResult::Ok;
 }
 
-int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth, int clientHeight) {
-    StderrMessages messages;
+int LoadFlow(const char* command, const std::string& path, LoadedFlow& flow, int clientWidth,
+             int clientHeight) {
+    // A workfile is a regular file: a FIFO would block the open and a device may never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "velkora %s: cannot open %s: %s\n", command, path.c_str(),
+                     S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+        return ExitCannotOpen;
+    }
+    // The window's message about the file is said here with the command and the file's name.
+    StderrMessages messages(command, path, false);
     NullStatusSink status;
-    switch (OpenFlow(path, flow.model, flow.view, clientWidth, clientHeight, status, messages)) {
+    errno = 0;
+    const WorkfileRead read =
+        OpenFlow(path, flow.model, flow.view, clientWidth, clientHeight, status, messages);
+    const int err = errno;
+    switch (read) {
     case WorkfileRead::Loaded:
+        return ExitOk;
     case WorkfileRead::LoadedTooMany:
+        // The first 160 records are the flow, as in the window.
+        std::fprintf(stderr, "velkora %s: %s: %s\n", command, path.c_str(), messages.first.c_str());
         return ExitOk;
     case WorkfileRead::NotWorkfile:
+        std::fprintf(stderr, "velkora %s: %s: not a Velkora workfile (%s)\n", command, path.c_str(),
+                     messages.first.c_str());
         return ExitNotWorkfile;
     case WorkfileRead::CannotOpen:
         break;
     }
-    std::fprintf(stderr, "Cannot open %s\n", path.c_str());
+    std::fprintf(stderr, "velkora %s: cannot open %s: %s\n", command, path.c_str(),
+                 err != 0 ? std::strerror(err) : "it cannot be read");
     return ExitCannotOpen;
 }
 

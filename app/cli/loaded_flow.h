@@ -15,19 +15,28 @@ struct LoadedFlow {
     ViewTransform view;
 };
 
-/// \brief The command line has no message boxes: what the window would show goes to stderr, and the first
-/// text is remembered so that a command can tell which refusal it met.
+/// \brief The command line has no message boxes: what the window would show goes to stderr as
+/// "velkora <command>: <text>" (with the file it concerns when one is given), and the first text is
+/// remembered so that a command can tell which refusal it met. With printing off it only remembers.
 class StderrMessages final : public Messages {
   public:
+    explicit StderrMessages(std::string command = {}, std::string file = {}, bool print = true)
+        : command_(std::move(command)), file_(std::move(file)), print_(print) {}
     MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
                        MessageButtons buttons) override;
     std::string first;
+
+  private:
+    std::string command_;
+    std::string file_;
+    bool print_;
 };
 
-/// \brief Loads a workfile; on failure prints the reason on stderr and returns the exit code (1 cannot be
-/// opened, 2 not a workfile), else 0.
-[[nodiscard]] int LoadFlow(const std::string& path, LoadedFlow& flow, int clientWidth = 900,
-                           int clientHeight = 600);
+/// \brief Loads a workfile for a command; on failure prints the reason on stderr, naming the command and
+/// the file ("velkora info: cannot open F: No such file or directory", "velkora info: F: not a Velkora
+/// workfile"), and returns the exit code (1 cannot be opened, 2 not a workfile), else 0.
+[[nodiscard]] int LoadFlow(const char* command, const std::string& path, LoadedFlow& flow,
+                           int clientWidth = 900, int clientHeight = 600);
 
 /// \brief Prints a JSON document followed by a newline on stdout; returns the command's exit code: 0, or 1
 /// (with a message on stderr) when the output could not be written.

@@ -56,6 +56,16 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
     return WriteFileSafely(path, bytes, &error);
 }
 
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 bool WritePng(const QImage& image, const std::string& path, std::string& error) {
     QByteArray png;
     QBuffer buffer(&png);
@@ -66,9 +76,7 @@ bool WritePng(const QImage& image, const std::string& path, std::string& error) 
         return false;
     }
     buffer.close();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(png.constData());
-    return WriteOutputFile(path, std::span<const std::uint8_t>(data, static_cast<std::size_t>(png.size())),
-                           error);
+    return WriteOutputFile(path, AsBytes(png), error);
 }
 
 } // namespace velkora::cli

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+class QByteArray;
 class QImage;
 
 namespace velkora::cli {
@@ -14,6 +15,13 @@ namespace velkora::cli {
 /// False with a reason naming the path in error.
 [[nodiscard]] bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                                    std::string& error);
+
+/// \brief The bytes of an encoded picture, for WriteOutputFile.
+[[nodiscard]] std::span<const std::uint8_t> AsBytes(const QByteArray& bytes);
+
+/// \brief A reason written for a message box ("Cannot create X ...", then the system's reason on a second
+/// line) as one line of a command's message.
+[[nodiscard]] std::string OneLine(std::string text);
 
 /// \brief Encodes the image as PNG in memory and writes it with WriteOutputFile.
 [[nodiscard]] bool WritePng(const QImage& image, const std::string& path, std::string& error);

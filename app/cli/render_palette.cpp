@@ -11,16 +11,26 @@
 
 namespace velkora::cli {
 
-bool LoadRenderPalette(const std::string& path, PaletteState& palette, std::string& error) {
-    StderrMessages messages;
+bool LoadRenderPalette(const char* command, const std::string& path, PaletteState& palette,
+                       std::string& error) {
     if (path.empty()) {
-        LoadDefaultPalette(palette, SettingsFilePath(), DataDirectory(), messages);
+        // The message names the file looked for: `defaultPal` of the settings, or the distribution's own.
+        const std::filesystem::path looked = DefaultPaletteFileName(SettingsFilePath(), DataDirectory());
+        StderrMessages messages(command, looked.string(), true);
+        StderrMessages quiet(command, looked.string(), false);
+        LoadDefaultPalette(palette, SettingsFilePath(), DataDirectory(), quiet);
         if (palette.currentPaletteName.empty()) {
-            error = messages.first.empty() ? "no default palette" : messages.first;
+            error = std::string(quiet.first.empty() ? PaletteOpenError : quiet.first) + " " +
+                    looked.string() + " (the default palette)";
             return false;
         }
+        // A short default palette is used as read, after the simulator's message.
+        if (!quiet.first.empty())
+            (void)messages.Show(MessageOwner::None, quiet.first, ProductCaption, MessageIcon::Stop,
+                                MessageButtons::Ok);
         return true;
     }
+    StderrMessages messages(command, path, true);
     switch (ReadPaletteFile(path, palette.colors)) {
     case PaletteFileStatus::Ok:
         break;

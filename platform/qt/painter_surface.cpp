@@ -53,6 +53,7 @@ PainterSurface::PainterSurface(QPainter& painter, const PixelRect& area, int hor
 }
 
 PainterSurface::~PainterSurface() {
+    flushPaths();
     endPixelRun();
     if (owned_) {
         owned_->end();
@@ -117,6 +118,7 @@ class PixelGuard {
 
 void PainterSurface::paintBlock(const QRect& box, ColorRef color, SpanOp op) {
     if (!painter_->isActive()) return;
+    flushPaths();
     const PixelGuard guard(callLock());
     switch (op) {
     case SpanOp::Copy:
@@ -306,6 +308,30 @@ QPointF Centre(PixelPoint p) {
 
 } // namespace
 
+namespace {
+
+/// A path of joined line-tos goes out once it holds this many points: long enough that a trajectory is a
+/// few paths, short enough that none of them holds a page's worth of memory in the painter.
+constexpr qsizetype MaxJoinedPoints = 4096;
+
+bool SamePen(const Pen& a, const Pen& b) {
+    return a.style == b.style && a.color == b.color && a.width == b.width;
+}
+
+bool SameBox(const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+void PainterSurface::setVectorLines(bool on) {
+    flushPaths();
+    vectorLines_ = on;
+    // Spans then go through the painter as well, so that they and the joined paths reach the device in the
+    // order they were drawn.
+    if (on) bits_ = nullptr;
+}
+
 void PainterSurface::lineTo(int x, int y) {
     if (!drawsVectors()) {
         SpanSurface::lineTo(x, y);
@@ -313,16 +339,56 @@ void PainterSurface::lineTo(int x, int y) {
     }
     const PixelPoint from = currentPosition();
     SpanSurface::moveTo(x, y);
+    // A step that stays on its pixel inks nothing (a line leaves out its end pixel): at a page's resolution
+    // most steps of a fine trajectory do, and they need not reach the page at all.
+    if (from.x == x && from.y == y) return;
+    const QPointF start = Centre(from);
+    const bool continues = !pending_.isEmpty() && pending_.constLast() == start &&
+                           SamePen(pendingPen_, pen()) && SameBox(pendingBox_, drawableBox()) &&
+                           pending_.size() < MaxJoinedPoints;
+    if (!continues) {
+        flushPaths();
+        pending_.append(start);
+        pendingPen_ = pen();
+        pendingBox_ = drawableBox();
+    } else if (pending_.size() >= 2) {
+        // A step that goes on in the very direction of the one before lengthens it: the same line, one
+        // point fewer (a trajectory at a page's resolution is mostly such runs of equal steps).
+        const QPointF a = pending_.at(pending_.size() - 2);
+        const QPointF d1 = start - a;
+        const QPointF d2 = Centre({x, y}) - start;
+        if (d1.x() * d2.y() == d1.y() * d2.x() && d1.x() * d2.x() + d1.y() * d2.y() > 0) {
+            pending_.last() = Centre({x, y});
+            return;
+        }
+    }
+    pending_.append(Centre({x, y}));
+}
+
+void PainterSurface::flushPaths() {
+    if (pending_.isEmpty()) return;
+    strokePending();
+    pending_.clear();
+}
+
+void PainterSurface::strokePending() {
+    if (pending_.size() < 2 || !painter_->isActive()) return;
     const PixelGuard guard(callLock());
     // The mode is set outside the saved state, so that what this surface believes stays true.
     useMode(QPainter::CompositionMode_SourceOver);
     painter_->save();
-    preparePath(false);
-    painter_->drawLine(Centre(from), Centre({x, y}));
+    const PixelRect& c = pendingBox_;
+    painter_->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+    // A pen w pixels wide stamps a w x w square on each pixel of the line: square caps and mitred joins.
+    painter_->setPen(QPen(ToQColor(pendingPen_.color), std::max(1, pendingPen_.width), Qt::SolidLine,
+                          Qt::SquareCap, Qt::MiterJoin));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPolyline(pending_);
     painter_->restore();
 }
 
 void PainterSurface::polyline(std::span<const PixelPoint> points) {
+    flushPaths();
     if (!drawsVectors() || points.size() < 2) {
         SpanSurface::polyline(points);
         return;
@@ -331,6 +397,7 @@ void PainterSurface::polyline(std::span<const PixelPoint> points) {
 }
 
 void PainterSurface::polygon(std::span<const PixelPoint> points) {
+    flushPaths();
     if (!drawsVectors() || points.size() < 3) {
         SpanSurface::polygon(points);
         return;
@@ -356,6 +423,7 @@ void PainterSurface::drawVectorPath(std::span<const PixelPoint> points, bool fil
 }
 
 void PainterSurface::textOut(int x, int y, std::string_view text) {
+    flushPaths();
     if (!painter_->isActive() || text.empty()) return;
     const Font& f = font();
     QFont qf(QString::fromStdString(f.face));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPolygonF>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,7 +42,15 @@ class PainterSurface final : public SpanSurface {
     /// \brief On a page, lines, polylines and polygons drawn with a solid pen in copy mode go out as
     /// vector paths through the same pixel centres instead of runs of pixels: sharp at any zoom and a
     /// fraction of the size. The pixels a screen needs exactly (not-xor, the null pen) still go as runs.
-    void setVectorLines(bool on) { vectorLines_ = on; }
+    /// Consecutive line-tos of one pen, each from where the last ended, are joined into one path that goes
+    /// out when anything else is drawn (or the pen, the clip or the position changes), so a trajectory of
+    /// thousands of steps is one path on the page, not thousands of separate lines. On an image, spans are
+    /// then painted through the painter too (writesScanLines() becomes false).
+    void setVectorLines(bool on);
+
+    /// \brief Sends out the path that joined line-tos are gathering, if any. Every drawing call of the
+    /// surface does so first; a caller that paints through the same painter itself calls this before.
+    void flushPaths();
 
     /// \brief Every later drawing call holds `lock` while it changes pixels, so that another thread can
     /// show the device between two calls (the plot window repainting while a picture is drawn); a pixel
@@ -69,6 +78,8 @@ class PainterSurface final : public SpanSurface {
     void useMode(QPainter::CompositionMode mode);
     [[nodiscard]] bool drawsVectors() const;
     void preparePath(bool fill);
+    /// The line-to path gathered so far, stroked with the pen and the clip it was gathered under.
+    void strokePending();
     /// A polyline, or with `filled` a polygon filled by the even-odd rule, as one vector path.
     void drawVectorPath(std::span<const PixelPoint> points, bool filled);
     void paintBlock(const QRect& box, ColorRef color, SpanOp op);
@@ -84,6 +95,10 @@ class PainterSurface final : public SpanSurface {
     std::mutex* pixelLock_ = nullptr;
     bool runHoldsLock_ = false; ///< a pixel run holds pixelLock_, so single calls need not take it
     bool vectorLines_ = false;
+    // Joined line-tos not yet sent out: pixel centres, with the pen and the drawable box they were drawn in.
+    QPolygonF pending_;
+    Pen pendingPen_;
+    PixelRect pendingBox_;
     // The image's pixels when spans are written directly (the painter's own buffer), else null.
     unsigned char* bits_ = nullptr;
     qsizetype bytesPerLine_ = 0;

@@ -219,3 +219,32 @@ TEST(StagnationPoints, AsManyAsThePolesOrderInAMixedFlow) {
         EXPECT_LT(std::hypot(w.u, w.v), 1e-10) << p.x << ", " << p.y;
     }
 }
+
+// A fluid at rest stagnates everywhere: no point stands apart, so none is listed, however many
+// singularities of intensity 0 the table holds. Any motion at all makes the flow one that moves.
+TEST(StagnationPoints, AFluidAtRestHasNone) {
+    struct Case {
+        const char* name;
+        double speed;
+        int zeros;
+        double lastIntensity;
+        bool atRest;
+    } cases[] = {
+        {"one zero source", 0.0, 1, 0.0, true},
+        {"a full table of zeros", 0.0, SingularityCapacity, 0.0, true},
+        {"a moving uniform flow", 1.0, 3, 0.0, false},
+        {"one vortex turning", 0.0, 3, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        m.uniform.speed = c.speed;
+        for (int i = 0; i < c.zeros; ++i) {
+            const double intensity = i + 1 == c.zeros ? c.lastIntensity : 0.0;
+            (void)AppendSingularity(m.table, static_cast<std::int16_t>(Source + i % 3), -14.0 + 0.17 * i,
+                                    (i % 11) - 5.0, intensity);
+        }
+        EXPECT_EQ(IsFluidAtRest(m), c.atRest);
+        if (c.atRest) EXPECT_TRUE(FindStagnationPoints(m, m.bounds).empty());
+    }
+}

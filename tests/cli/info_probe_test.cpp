@@ -90,7 +90,7 @@ TEST_F(CliTest, ExitCodesForBadInput) {
         int exitCode;
         const char* stderrHas;
     } cases[] = {
-        {{"info", (dir_ / "missing.xyb").string()}, 1, "Cannot open"},
+        {{"info", (dir_ / "missing.xyb").string()}, 1, "velkora info: cannot open"},
         {{"info", notWorkfile}, 2, "Unknown File Type ..."},
         {{"probe", notWorkfile, "0", "0"}, 2, "Unknown File Type ..."},
         {{"probe", good, "1"}, 64, "usage"},

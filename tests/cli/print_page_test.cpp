@@ -116,9 +116,11 @@ TEST_F(PrintPageTest, NumbersKeepTheirPointUnderAGermanLocale) {
 }
 
 TEST_F(PrintPageTest, AnOutputThatCannotBeWrittenExitsWithOne) {
-    const auto run = RunProgram({"print", Sample("2s2v1d.xyb"), "-o", Out("no-such-folder/page.pdf")});
+    const std::string target = Out("no-such-folder/page.pdf");
+    const auto run = RunProgram({"print", Sample("2s2v1d.xyb"), "-o", target});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("velkora print: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
 }
 

@@ -59,6 +59,17 @@ TEST_F(StagnationGridTest, StagnationOfAFlowWithoutOneIsEmpty) {
     EXPECT_TRUE(run.json()["points"].toArray().isEmpty());
 }
 
+TEST_F(StagnationGridTest, AFluidAtRestListsNoneAndSaysWhy) {
+    FlowModel m;
+    ASSERT_EQ(AppendSingularity(m.table, Source, 1, 1, 0.0), AppendResult::Appended);
+    const std::string flow = Save(m, "rest.xyb");
+    const auto run = RunProgram({"stagnation", flow});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.json()["points"].toArray().isEmpty());
+    EXPECT_NE(run.err.find("velkora stagnation: " + flow + ": the fluid is at rest"), std::string::npos)
+        << run.err;
+}
+
 TEST_F(StagnationGridTest, GridValuesAreThoseOfProbe) {
     const std::string path = Save(Mixed(), "mixed.xyb");
     const char* quantities[] = {"phi", "psi", "pi", "u", "v", "speed"};

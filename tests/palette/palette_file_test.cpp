@@ -1,9 +1,12 @@
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -169,6 +172,59 @@ TEST_F(PaletteFileTest, FilesThatDoNotOpen) {
     EXPECT_EQ(startMessages.boxes[0].owner, MessageOwner::None);
     EXPECT_EQ(start.colors, ColorPalette{});
     EXPECT_TRUE(start.currentPaletteName.empty());
+}
+
+// Only a regular file holds a palette. A FIFO is never opened (a writer waits on it with a whole palette
+// that a reader which opened it would take); a device is refused as well. Both are files that do not
+// open, at Load and at start-up, where the settings' defaultPal names them.
+TEST_F(PaletteFileTest, SpecialFilesAreFilesThatDoNotOpen) {
+    // One FIFO for Load and one for start-up, each with a writer waiting to hand a whole palette over.
+    const fs::path fifos[] = {Path("load.pal"), Path("startup.pal")};
+    std::vector<std::thread> writers;
+    for (const fs::path& fifo : fifos) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        writers.emplace_back([fifo] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            const std::vector<char> bytes(PaletteFileBytes, '\x11');
+            (void)!::write(fd, bytes.data(), bytes.size());
+            ::close(fd);
+        });
+    }
+    std::ofstream(Path("fifo.ini")) << "[PALETTE]\ndefaultPal=" << fifos[1].string() << "\n";
+    std::ofstream(Path("zero.ini")) << "[PALETTE]\ndefaultPal=/dev/zero\n";
+
+    RecordingMessages messages;
+    PaletteState loaded = Marked();
+    const int fromFifo = LoadPaletteFromPath(loaded, fifos[0], messages, MessageOwner::FocusWindow);
+    PaletteState started = Marked();
+    LoadDefaultPalette(started, Path("fifo.ini"), dir_, messages);
+    // Lets each writer go when nothing opened its FIFO for reading; the ends stay open until the writers
+    // are done, so that no write meets a FIFO without a reader.
+    std::vector<int> releases;
+    for (const fs::path& fifo : fifos)
+        releases.push_back(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    for (std::thread& w : writers)
+        w.join();
+    for (const int fd : releases)
+        if (fd >= 0) ::close(fd);
+
+    PaletteState zero = Marked();
+    const int fromZero = LoadPaletteFromPath(zero, "/dev/zero", messages, MessageOwner::FocusWindow);
+    PaletteState zeroStart = Marked();
+    LoadDefaultPalette(zeroStart, Path("zero.ini"), dir_, messages);
+    ColorPalette direct = Marked().colors;
+    EXPECT_EQ(ReadPaletteFile("/dev/zero", direct), PaletteFileStatus::OpenFailed);
+
+    EXPECT_EQ(fromFifo, 0);
+    EXPECT_EQ(fromZero, 0);
+    for (const PaletteState* s : {&loaded, &started, &zero, &zeroStart}) {
+        EXPECT_EQ(s->colors, Marked().colors);
+        EXPECT_EQ(s->currentPaletteName, "earlier.pal");
+    }
+    ASSERT_EQ(messages.boxes.size(), 4u);
+    for (const auto& box : messages.boxes)
+        EXPECT_EQ(box.text, "Error opening File...");
 }
 
 // Without a settings file the distribution's PAL/SYSTEM.PAL is the default; the file is shipped as

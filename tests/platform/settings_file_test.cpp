@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/settings_file.h"
@@ -104,6 +107,45 @@ TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsNoSettingsFile) {
     EXPECT_EQ(ReadSettingsValue(file_, "PALETTE", "defaultPal", "dflt"), "dflt");
     EXPECT_FALSE(WriteSettingsValue(file_, "PALETTE", "defaultPal", "/x.pal"));
     EXPECT_TRUE(fs::is_directory(file_));
+}
+
+// Only a regular file of a bounded size is a settings file. A FIFO is never opened: here a writer waits
+// on it with settings of its own, which a reader that opened it would take. A device and a file beyond
+// the bound count as missing too, for reading and for writing.
+TEST_F(SettingsFileTest, OnlyABoundedRegularFileIsRead) {
+    const fs::path fifo = dir_ / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string text = "[PALETTE]\ndefaultPal=/from/the/fifo.pal\n";
+        (void)!::write(fd, text.data(), text.size());
+        ::close(fd);
+    });
+    const std::string fromFifo = ReadSettingsValue(fifo, "PALETTE", "defaultPal", "dflt");
+    // Lets the writer go when nothing opened the FIFO for reading.
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) ::close(release);
+    EXPECT_EQ(fromFifo, "dflt");
+    EXPECT_FALSE(WriteSettingsValue(fifo, "PALETTE", "defaultPal", "/x.pal"));
+
+    // The key first, then more than the bound of comment lines.
+    Put("[PALETTE]\ndefaultPal=/big.pal\n" + std::string(SettingsFileByteLimit, ';') + "\n");
+    struct Case {
+        fs::path file;
+        const char* why;
+    } cases[] = {
+        {"/dev/zero", "a device that never ends"},
+        {"/dev/null", "a device"},
+        {file_, "a file beyond the bound"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadSettingsValue(c.file, "PALETTE", "defaultPal", "dflt"), "dflt") << c.why;
+    EXPECT_FALSE(WriteSettingsValue(file_, "PALETTE", "defaultPal", "/x.pal")) << "never replace it unread";
+
+    Put("[PALETTE]\ndefaultPal=/small.pal\n" + std::string(SettingsFileByteLimit / 2, ';') + "\n");
+    EXPECT_EQ(ReadSettingsValue(file_, "PALETTE", "defaultPal", "dflt"), "/small.pal");
 }
 
 TEST(SettingsFileLocation, FollowsTheEnvironment) {

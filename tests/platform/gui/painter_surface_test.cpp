@@ -1,5 +1,7 @@
 #include <QFontInfo>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPicture>
 #include <QPixmap>
 #include <QPrinter>
@@ -26,6 +28,62 @@ namespace {
 
 constexpr int W = 64;
 constexpr int H = 48;
+
+/// A page that only notes what reaches it, in order: "lines N" for separate lines, "path N #rrggbb" for a
+/// polyline of N points in a colour, "text" for text and "fill" for filled rectangles.
+class NotingEngine final : public QPaintEngine {
+  public:
+    NotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyPen) colour_ = state.pen().color().name();
+    }
+    void drawLines(const QLineF*, int count) override { notes.push_back("lines " + QString::number(count)); }
+    void drawLines(const QLine*, int count) override { notes.push_back("lines " + QString::number(count)); }
+    void drawPolygon(const QPointF*, int count, PolygonDrawMode mode) override {
+        notes.push_back((mode == PolylineMode ? "path " : "polygon ") + QString::number(count) + " " +
+                        colour_);
+    }
+    void drawPolygon(const QPoint* p, int count, PolygonDrawMode mode) override {
+        QPaintEngine::drawPolygon(p, count, mode);
+    }
+    void drawRects(const QRectF*, int count) override { notes.push_back("fill " + QString::number(count)); }
+    void drawRects(const QRect*, int count) override { notes.push_back("fill " + QString::number(count)); }
+    void drawTextItem(const QPointF&, const QTextItem&) override { notes.push_back("text"); }
+    void drawPath(const QPainterPath&) override { notes.push_back("other path"); }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    QStringList notes;
+
+  private:
+    QString colour_;
+};
+
+class NotingPage final : public QPaintDevice {
+  public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable NotingEngine engine;
+
+  protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 3000;
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 300;
+        case PdmDepth:
+            return 32;
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+};
 
 ColorRef ColorAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
@@ -605,6 +663,46 @@ class PainterSurfaceTest : public QObject {
         // ... but as a handful of paths instead of one rectangle per run of pixels.
         QVERIFY2(vectorsRecorded.size() * 10 < runsRecorded.size(),
                  qPrintable(QString("%1 vs %2 bytes").arg(vectorsRecorded.size()).arg(runsRecorded.size())));
+    }
+
+    void aPensLineTosGoToThePageAsOnePathPerRun() {
+        NotingPage page;
+        {
+            QPainter painter(&page);
+            PainterSurface s(painter, PixelRect{0, 0, 3000, 2000}, 3000, 2000);
+            s.setVectorLines(true);
+            const ScopedPen pen(s, Pen::Solid(0x0000FF, 1));
+            // A trajectory of many short steps, as the tracer draws it at a page's resolution.
+            s.moveTo(100, 1000);
+            for (int k = 1; k <= 1500; ++k)
+                s.lineTo(100 + k, 1000 + (k % 2));
+            s.lineTo(1600, 1000);                 // a step that stays on its pixel inks nothing
+            s.selectPen(Pen::Solid(0x00FF00, 1)); // another pen: another path
+            for (int k = 1; k <= 10; ++k)         // equal steps in one direction: one straight line
+                s.lineTo(1600 + k, 1000);
+            s.moveTo(50, 50); // a jump: another path
+            s.lineTo(60, 60);
+            s.lineTo(70, 50);
+            s.textOut(10, 10, "legend"); // drawn after the path before it, before the one after it
+            s.lineTo(80, 80);
+            s.lineTo(90, 80);
+            s.fillRect({0, 0, 5, 5}, 0x000000);
+            s.moveTo(0, 1990);
+            for (int k = 1; k <= 9000; ++k) // beyond one path's share: split, nothing lost
+                s.lineTo(k % 2999, 1990 - k % 2 - k / 3000);
+        }
+        // The text's opaque background is a fill of its own.
+        const QStringList expected{"path 1501 #ff0000",
+                                   "path 2 #00ff00",
+                                   "path 3 #00ff00",
+                                   "fill 1",
+                                   "text",
+                                   "path 3 #00ff00",
+                                   "fill 1",
+                                   "path 4096 #00ff00",
+                                   "path 4096 #00ff00",
+                                   "path 811 #00ff00"};
+        QCOMPARE(page.engine.notes.join(" | "), expected.join(" | "));
     }
 
     void notXorAndNullPenStayRunsOfPixels() {
