@@ -8,7 +8,7 @@ packages=(
   xvfb xauth x11-apps imagemagick openbox fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
   dpkg-dev file poppler-utils
-  pybind11-dev python3-dev python3-numpy python3-pytest
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -163,7 +163,15 @@ void DecodeInto(PyFlow& flow, std::span<const std::uint8_t> bytes) {
     if (r == WorkfileRead::LoadedTooMany) Warn(LoadString(StringId::TooManySingularities));
 }
 
-FlowPtr LoadFlowFile(const std::string& path) {
+/// A str or path-like object as a file name (os.fspath).
+std::string PathArg(const py::handle& path) {
+    py::object p = py::module_::import("os").attr("fspath")(path);
+    if (py::isinstance<py::bytes>(p)) return p.cast<std::string>();
+    return p.cast<std::string>();
+}
+
+FlowPtr LoadFlowFile(const py::object& pathArg) {
+    const std::string path = PathArg(pathArg);
     auto flow = std::make_shared<PyFlow>();
     ViewBounds fileBounds;
     NullStatusSink status;
@@ -254,8 +262,9 @@ std::pair<py::array_t<double>, py::array_t<double>> BroadcastPair(const py::hand
     py::object ax = np.attr("asarray")(x, "float64");
     py::object ay = np.attr("asarray")(y, "float64");
     py::tuple both = np.attr("broadcast_arrays")(ax, ay);
-    return {np.attr("ascontiguousarray")(both[0]).cast<py::array_t<double>>(),
-            np.attr("ascontiguousarray")(both[1]).cast<py::array_t<double>>()};
+    // asarray keeps a 0-d array 0-d (ascontiguousarray would make it 1-d), so scalars come back scalars.
+    return {np.attr("asarray")(both[0], "float64", "C").cast<py::array_t<double>>(),
+            np.attr("asarray")(both[1], "float64", "C").cast<py::array_t<double>>()};
 }
 
 py::array_t<double> NewLike(const py::array_t<double>& a) {
@@ -456,8 +465,10 @@ std::vector<EmissionClick> Clicks(const py::handle& points, bool square, const c
 }
 
 py::array_t<std::uint8_t> Render(const PyFlow& flow, const std::string& picture, const py::object& size,
-                                 const py::object& device, const std::optional<std::string>& palette,
+                                 const py::object& device, const py::object& paletteArg,
                                  const py::object& particles, const py::object& squares) {
+    const std::optional<std::string> palette =
+        paletteArg.is_none() ? std::nullopt : std::optional<std::string>(PathArg(paletteArg));
     const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
     if (!kind)
         RaiseValue("picture is one of trajectory, phi, psi, bands, pressure, vectors, not '" + picture + "'");
@@ -796,7 +807,8 @@ PYBIND11_MODULE(velkora, mod) {
             "The workfile's bytes, as the desktop saves them.")
         .def(
             "save",
-            [](const PyFlow& f, const std::string& path) {
+            [](const PyFlow& f, const py::object& pathArg) {
+                const std::string path = PathArg(pathArg);
                 NullStatusSink status;
                 std::string error;
                 std::int16_t ok;
@@ -987,7 +999,7 @@ PYBIND11_MODULE(velkora, mod) {
         .def(
             "_repr_png_",
             [](const PyFlow& f) {
-                return PngBytes(Render(f, "trajectory", py::make_tuple(900, 600), py::none(), std::nullopt,
+                return PngBytes(Render(f, "trajectory", py::make_tuple(900, 600), py::none(), py::none(),
                                        py::tuple(), py::tuple()));
             },
             "The trajectory picture as PNG bytes, for notebooks.");
