@@ -447,7 +447,12 @@ ColorPalette ChoosePalette(const std::optional<std::string>& name) {
 }
 
 std::pair<int, int> PictureSize(const py::handle& size, const char* name) {
-    const auto pair = size.cast<std::pair<long long, long long>>();
+    std::pair<long long, long long> pair;
+    try {
+        pair = size.cast<std::pair<long long, long long>>();
+    } catch (const py::cast_error&) {
+        RaiseValue(std::string(name) + " is a pair of whole numbers (width, height)");
+    }
     if (pair.first <= 0 || pair.second <= 0 || pair.first > MaxPictureSide || pair.second > MaxPictureSide ||
         pair.first * pair.second > MaxPicturePixels)
         RaiseValue(std::string(name) + " is too large: at most " + std::to_string(MaxPictureSide) +
@@ -458,7 +463,12 @@ std::pair<int, int> PictureSize(const py::handle& size, const char* name) {
 std::vector<EmissionClick> Clicks(const py::handle& points, bool square, const char* name) {
     std::vector<EmissionClick> out;
     for (const py::handle p : points) {
-        const auto xy = p.cast<std::pair<double, double>>();
+        std::pair<double, double> xy;
+        try {
+            xy = p.cast<std::pair<double, double>>();
+        } catch (const py::cast_error&) {
+            RaiseValue(std::string(name) + " is a pair (x, y)");
+        }
         out.push_back({square, Finite(xy.first, name), Finite(xy.second, name)});
     }
     return out;

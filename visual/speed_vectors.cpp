@@ -1,5 +1,6 @@
 #include "visual/speed_vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "visual/picture_velocity.h"
@@ -45,9 +46,11 @@ template <typename Visit> bool VisitGrid(const ViewBounds& b, double rowLimit, V
     const double yStep = (b.ymax - b.ymin) / Rows;
     if (!(xStep > 0.0) || !(yStep > 0.0)) return true;
     // Far from the origin a step can be too small to move a coordinate at all: the pass then ends
-    // instead of visiting one point forever.
+    // instead of visiting one point forever. There, too, a row limit of 1.1 Ymax lies countless rows
+    // above a small view; rows more than a view's height above its top are not visited.
+    const double rowEnd = std::min(rowLimit, b.ymax + (b.ymax - b.ymin));
     for (double x = b.xmin; x < b.xmax; x += xStep) {
-        for (double y = b.ymin; y < rowLimit; y += yStep) {
+        for (double y = b.ymin; y < rowEnd; y += yStep) {
             if (!visit(x, y)) return false;
             if (y + yStep == y) break;
         }

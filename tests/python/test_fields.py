@@ -24,11 +24,12 @@ def test_every_field_equals_the_probe_bit_for_bit(sample):
     points = probe_points(flow)
     xs = np.array([p[0] for p in points])
     ys = np.array([p[1] for p in points])
+    probes = [program_json("probe", sample, repr(x), repr(y)) for x, y in points]
     for kernels in ("display", "probe"):
         arrays = {name: getattr(flow, name)(xs, ys, kernels=kernels) for name in FIELDS}
         u, v = flow.velocity(xs, ys, kernels=kernels)
         for i, (x, y) in enumerate(points):
-            expected = program_json("probe", sample, repr(x), repr(y))[kernels]
+            expected = probes[i][kernels]
             for name in FIELDS:
                 assert arrays[name][i] == expected[PROBE_NAMES[name]], (name, kernels, x, y)
                 assert getattr(flow, name)(x, y, kernels=kernels) == expected[PROBE_NAMES[name]]

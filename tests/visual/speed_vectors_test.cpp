@@ -111,3 +111,14 @@ TEST(DrawSpeedVectors, EndsWhenTheGridStepCannotMoveACoordinate) {
     EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
     EXPECT_EQ(f.surface.count(Kind::MoveTo), 4u); // one arrow: its tail, then the arrowhead's three moves
 }
+
+TEST(DrawSpeedVectors, EndsForASmallViewFarAboveTheOrigin) {
+    PictureFixture f;
+    f.UniformOnly();
+    // Steps of 4e-5 still move the coordinates, but 1.1 Ymax lies 1e5 world units above the view.
+    f.model.bounds = {1e6, 1e6 + 1e-3, 1e6, 1e6 + 1e-3};
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
+    const auto shafts = Shafts(f.surface);
+    EXPECT_GE(shafts.size(), 25u * 15u); // the view itself is covered
+    EXPECT_LE(shafts.size(), 26u * 31u); // and at most a view's height of rows above it
+}
