@@ -59,20 +59,25 @@ def main():
     assert np.allclose(flow.psi(X, Y, fast=True), flow.psi(X, Y), rtol=0.0, atol=1e-9)
     assert np.allclose(out, flow.psi(X, Y), rtol=0.0, atol=1e-9)
 
-    singles = []
-    for _ in range(5):
-        start = time.perf_counter()
-        for _ in range(SINGLE_CALLS):
-            flow.psi(1.25, -0.5)
-        singles.append((time.perf_counter() - start) / SINGLE_CALLS * 1e6)
-    single = statistics.median(singles)
+    def one_point_us(f):
+        singles = []
+        for _ in range(5):
+            start = time.perf_counter()
+            for _ in range(SINGLE_CALLS):
+                f.psi(1.25, -0.5)
+            singles.append((time.perf_counter() - start) / SINGLE_CALLS * 1e6)
+        return statistics.median(singles)
+
+    single = one_point_us(flow)
+    single_small = one_point_us(module_flow(peer.mixed_flow(3)))
 
     print(f"PSI of the 160-singularity flow over a {X.shape[1]} x {X.shape[0]} grid, medians of {REPETITIONS} (ms)")
     print(f"  numpy, as kernels.h     {numpy_written:8.2f}")
     print(f"  numpy, angle-free       {numpy_free:8.2f}")
     print(f"  flow.psi exact          {exact:8.2f}   {numpy_written / exact:5.1f}x / {numpy_free / exact:5.1f}x numpy")
     print(f"  flow.psi fast=True      {fast:8.2f}   {numpy_written / fast:5.1f}x / {numpy_free / fast:5.1f}x numpy")
-    print(f"one point: flow.psi(1.25, -0.5) {single:.2f} us (median of 5 x {SINGLE_CALLS} calls)")
+    print(f"one point, flow.psi(1.25, -0.5): {single:.2f} us with 160 singularities, {single_small:.2f} us with 3"
+          f" (medians of 5 x {SINGLE_CALLS} calls)")
     return 0
 
 
