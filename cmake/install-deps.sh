@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   dpkg-dev file poppler-utils locales
   desktop-file-utils
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

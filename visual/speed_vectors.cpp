@@ -80,7 +80,9 @@ PictureResult DrawSpeedVectors(PictureContext& ctx) {
     // The range pass visits the rows below ymax, the drawing pass those below 1.1 ymax: both are the
     // leading rows of one accumulated sequence, so the grid is evaluated once for both.
     const double rangeLimit = b.ymax;
-    const double drawLimit = RowLimitFactor * b.ymax;
+    // Far above the origin, 1.1 ymax lies countless rows above a small view: rows more than a view's height
+    // above its top are not visited.
+    const double drawLimit = std::min(RowLimitFactor * b.ymax, b.ymax + (b.ymax - b.ymin));
     std::vector<double> xs;
     std::vector<double> ys;
     GridAxis(b.xmin, xStep, b.xmax, xs);

@@ -25,6 +25,7 @@
 #include "platform/string_table.h"
 #include "view/plot_painter.h"
 #include "visual/flow_picture.h"
+#include "visual/rendered_picture.h"
 
 namespace velkora::cli {
 
@@ -44,16 +45,10 @@ constexpr std::array Options{
     OptionSpec{"--square", "", 1, true},    OptionSpec{"--repeat", "", 1, false},
 };
 
-/// A click of one of the two emission tools, in the order given on the command line.
-struct Emission {
-    bool square = false;
-    double x = 0.0;
-    double y = 0.0;
-};
-
 /// The emissions in command-line order: the parser keeps each option's occurrences apart, so their
 /// order among each other is recovered from the raw tokens.
-bool CollectEmissions(std::span<const std::string> tokens, std::vector<Emission>& out, std::string& error) {
+bool CollectEmissions(std::span<const std::string> tokens, std::vector<EmissionClick>& out,
+                      std::string& error) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
         for (const char* name : {"--emit", "--square"}) {
@@ -66,7 +61,7 @@ bool CollectEmissions(std::span<const std::string> tokens, std::vector<Emission>
             } else {
                 continue;
             }
-            Emission e;
+            EmissionClick e;
             e.square = n == "--square";
             if (!ParseRealPair(value, ',', e.x, e.y)) {
                 error = n + " expects X,Y, not '" + value + "'";
@@ -110,7 +105,7 @@ int RunRender(std::span<const std::string> tokens) {
     int vertRes = height;
     // The colour maps sample the device's size: a device beyond the limit means as many samples.
     if (!ReadSizeOption(*args, "--device", horzRes, vertRes, error)) return UsageError("render", error);
-    std::vector<Emission> emissions;
+    std::vector<EmissionClick> emissions;
     if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
     long repeat = 1;
     if (const auto* r = args->first("--repeat")) {
@@ -186,29 +181,14 @@ int RunRender(std::span<const std::string> tokens) {
         Surface& surface = *drawn;
         NeverEscape escape;
         PictureContext ctx{m, flow.view, surface, escape};
-        // What the plot window shows once the flow is open, and "Go" then draws over: the axes, then the
-        // symbols with the surface's own pen.
-        DrawAxes(surface, m, flow.view);
-        DrawSingularitySymbols(surface, m.table, flow.view);
         const auto started = std::chrono::steady_clock::now();
-        if (IsFlowEmpty(m)) {
-            // "Go" refuses an empty flow: the window keeps its background, axes and symbols.
-            if (pass == 0)
-                std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
-        } else {
-            completed = Completed(DrawGoPicture(*kind, ctx, palette.colors, scale));
-            // Then each click of the emission tools, as the plot window draws it after "Go".
-            for (const Emission& e : emissions) {
-                (void)(e.square ? DrawFlowSquare(ctx, e.x, e.y) : DrawParticlePath(ctx, e.x, e.y));
-                DrawAxes(surface, m, flow.view);
-            }
-        }
+        const RenderedPicture result = DrawRenderedPicture(*kind, ctx, palette.colors, scale, emissions);
         pictureMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-        if (!emissions.empty()) {
-            const ScopedPen nullPen(surface, Pen::Null());
-            DrawSingularitySymbols(surface, m.table, flow.view);
-        }
+        completed = result.completed;
+        // "Go" refuses an empty flow: the window keeps its background, axes and symbols.
+        if (result.nothingToDo && pass == 0)
+            std::fprintf(stderr, "%s\n", std::string(LoadString(StringId::NothingToDo)).c_str());
     }
     if (svg && !vectorPicture) {
         svgPainter.drawImage(0, 0, image);

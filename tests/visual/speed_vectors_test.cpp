@@ -254,3 +254,14 @@ TEST(DrawSpeedVectors, EscapeStopsAfterTheSameCallsAsTheScalarPicture) {
             ASSERT_EQ(fast.surface.ops()[i].points, scalar.surface.ops()[i].points) << at << ", call " << i;
     }
 }
+
+TEST(DrawSpeedVectors, EndsForASmallViewFarAboveTheOrigin) {
+    PictureFixture f;
+    f.UniformOnly();
+    // Steps of 4e-5 still move the coordinates, but 1.1 Ymax lies 1e5 world units above the view.
+    f.model.bounds = {1e6, 1e6 + 1e-3, 1e6, 1e6 + 1e-3};
+    EXPECT_EQ(DrawSpeedVectors(f.ctx), PictureResult::Completed);
+    const auto shafts = Shafts(f.surface);
+    EXPECT_GE(shafts.size(), 25u * 15u); // the view itself is covered
+    EXPECT_LE(shafts.size(), 26u * 31u); // and at most a view's height of rows above it
+}
