@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "analysis/circulation.h"
 #include "analysis/field_sample_grid.h"
@@ -170,8 +171,20 @@ std::string PathArg(const py::handle& path) {
     return p.cast<std::string>();
 }
 
+/// The command line's text for a file that cannot be opened, without its "velkora COMMAND: " prefix.
+std::string CannotOpenText(const std::string& path, const char* reason) {
+    return "cannot open " + path + ": " + reason;
+}
+
 FlowPtr LoadFlowFile(const py::object& pathArg) {
     const std::string path = PathArg(pathArg);
+    // A workfile is a regular file: a FIFO would block the open and a device may never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            Raise("IsADirectoryError", EISDIR, CannotOpenText(path, std::strerror(EISDIR)));
+        Raise("OSError", CannotOpenText(path, "not a regular file"));
+    }
     auto flow = std::make_shared<PyFlow>();
     ViewBounds fileBounds;
     NullStatusSink status;
@@ -184,11 +197,12 @@ FlowPtr LoadFlowFile(const py::object& pathArg) {
     case WorkfileRead::CannotOpen: {
         std::error_code ec;
         const bool exists = std::filesystem::exists(path, ec);
-        if (!exists) Raise("FileNotFoundError", ENOENT, "Cannot open " + path);
-        Raise("OSError", "Cannot open " + path);
+        if (!exists) Raise("FileNotFoundError", ENOENT, CannotOpenText(path, std::strerror(ENOENT)));
+        Raise("OSError", CannotOpenText(path, "it cannot be read"));
     }
     case WorkfileRead::NotWorkfile:
-        RaiseValue(std::string(LoadString(StringId::UnknownFileType)));
+        RaiseValue(path + ": not a Velkora workfile (" + std::string(LoadString(StringId::UnknownFileType)) +
+                   ")");
     case WorkfileRead::LoadedTooMany:
         Warn(LoadString(StringId::TooManySingularities));
         break;

@@ -1,6 +1,7 @@
 """Hostile files and arguments: exceptions with the command line's messages, never a crash or a hang."""
 
 import math
+import os
 import random
 import struct
 
@@ -81,16 +82,21 @@ def test_a_file_that_is_not_a_workfile_raises_value_error_with_the_programs_mess
     assert program.returncode == 2
     with pytest.raises(ValueError) as raised:
         velkora.load(path)
-    assert str(raised.value) == program.stderr.strip().splitlines()[0]
+    # The program's message, without the "velkora info: " that names the command.
+    assert "velkora info: " + str(raised.value) == program.stderr.strip().splitlines()[0]
     with pytest.raises(ValueError):
         velkora.Flow.from_bytes(content)
 
 
 def test_files_that_cannot_be_opened_raise_os_errors(tmp_path):
-    with pytest.raises(FileNotFoundError, match="Cannot open"):
+    with pytest.raises(FileNotFoundError, match="cannot open .*: No such file or directory"):
         velkora.load(tmp_path / "missing.xyb")
-    with pytest.raises(OSError, match="Cannot open"):
+    with pytest.raises(OSError, match="cannot open .*: Is a directory"):
         velkora.load(tmp_path)  # a folder
+    fifo = tmp_path / "fifo.xyb"
+    os.mkfifo(fifo)
+    with pytest.raises(OSError, match="not a regular file"):
+        velkora.load(fifo)  # would block the open
     flow = velkora.load(SAMPLES[0])
     with pytest.raises(OSError):
         flow.save(tmp_path / "no" / "such" / "folder.xyb")
