@@ -1,5 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
-.PHONY: run test test-asan test-tsan format-check fuzz build deps bench bench-maps clean
+.PHONY: run test test-asan test-tsan format-check licence-check fuzz build deps bench bench-maps clean \
+	package package-check
 
 deps:
 	@bash cmake/install-deps.sh
@@ -30,12 +31,34 @@ test-tsan: deps
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
+# Every tracked source file starts with the licence's SPDX line (tools/add_spdx.sh adds it).
+licence-check:
+	@tools/add_spdx.sh --check
+
+# The Debian package as a distribution builds it: portable programs whose field kernels choose the
+# processor's vector instructions at start-up, built without the tests and benchmarks.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	bash tools/check_portable.sh build-package/velkora
+	cd build-package && cpack -G DEB
+
+# The package and the desktop files checked as a distribution checks them.
+package-check: package
+	lintian --fail-on error,warning build-package/velkora_*.deb
+	desktop-file-validate resources/desktop/org.velkora.velkora.desktop
+	appstreamcli validate --pedantic --no-net packaging/org.velkora.velkora.metainfo.xml
+	xmllint --noout resources/desktop/org.velkora.velkora.xml packaging/org.velkora.velkora.metainfo.xml
+	rm -rf build-package/mime && mkdir -p build-package/mime/packages
+	cp resources/desktop/org.velkora.velkora.xml build-package/mime/packages/
+	update-mime-database -V build-package/mime 2>&1 | (! grep -i -E "error|warning|invalid|unknown")
+
 # Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora. A fuzzer that
 # crashes, hangs past its timeout, or has no seed corpus fails the run.
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_FUZZ=ON \
-		-DVELKORA_BUILD_GUI=OFF -DVELKORA_BUILD_BENCH=OFF
+		-DVELKORA_BUILD_GUI=OFF -DVELKORA_BUILD_BENCH=OFF -DVELKORA_HARDEN=OFF
 	cmake --build build-fuzz --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp$$//; s/^/fuzz_/')
 	@bash cmake/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -54,4 +77,4 @@ bench-maps: build
 	$(PYTHON) bench/numpy_peer.py --maps build/bench/colour_pictures.json
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-portable build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-portable build-package build-fuzz

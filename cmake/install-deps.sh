@@ -8,6 +8,7 @@ packages=(
   xvfb xauth x11-apps imagemagick openbox fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
   dpkg-dev file poppler-utils
+  binutils librsvg2-bin lintian desktop-file-utils appstream libxml2-utils shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do
