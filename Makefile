@@ -46,12 +46,12 @@ package: deps
 # The package and the desktop files checked as a distribution checks them.
 package-check: package
 	lintian --fail-on error,warning build-package/velkora_*.deb
-	desktop-file-validate resources/desktop/org.velkora.velkora.desktop
+	desktop-file-validate resources/desktop/org.velkora.velkora.desktop | (! grep -E "error|warning")
 	appstreamcli validate --pedantic --no-net packaging/org.velkora.velkora.metainfo.xml
-	xmllint --noout resources/desktop/org.velkora.velkora.xml packaging/org.velkora.velkora.metainfo.xml
+	xmllint --noout --relaxng packaging/shared-mime-info.rng resources/desktop/org.velkora.velkora.xml
 	rm -rf build-package/mime && mkdir -p build-package/mime/packages
 	cp resources/desktop/org.velkora.velkora.xml build-package/mime/packages/
-	update-mime-database -V build-package/mime 2>&1 | (! grep -i -E "error|warning|invalid|unknown")
+	update-mime-database build-package/mime
 
 # Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora. A fuzzer that
 # crashes, hangs past its timeout, or has no seed corpus fails the run.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QSettings>
 #include <QTimer>
 #include <string>
 
@@ -14,11 +15,18 @@
 #include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
+#include "platform/settings_file.h"
 #include "print/print_job.h"
 
 namespace velkora {
 
 int RunApplication(int argc, char** argv) {
+    // Qt's file dialog keeps its last folder and view in a settings file named after Qt itself, whatever
+    // the organisation; it goes into the program's own settings folder instead of the user's
+    // configuration folder.
+    const QString qtSettings = QString::fromStdString(SettingsFilePath().parent_path().string());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     QApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));

@@ -29,7 +29,7 @@ std::set<std::string> CpuFlags() {
 
 // The kernels' resolvers pick the copy by this level; a copy for a level the processor lacks would stop
 // the program with an illegal instruction, one for a lower level would only lose speed. The levels are
-// read here from the kernel's own list of features.
+// read here from the kernel's own list of features (which may leave out LZCNT, "abm", on some machines).
 TEST(InstructionSet, RunningLevelMatchesTheProcessorsFeatures) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the levels are those of x86-64";
@@ -44,7 +44,7 @@ TEST(InstructionSet, RunningLevelMatchesTheProcessorsFeatures) {
     InstructionSet expected = InstructionSet::Baseline;
     if (all({"cx16", "lahf_lm", "popcnt", "sse4_1", "sse4_2", "ssse3"})) {
         expected = InstructionSet::V2;
-        if (all({"avx", "avx2", "bmi1", "bmi2", "f16c", "fma", "abm", "movbe", "xsave"})) {
+        if (all({"avx", "avx2", "bmi1", "bmi2", "f16c", "fma", "movbe", "xsave"})) {
             expected = InstructionSet::V3;
             if (all({"avx512f", "avx512bw", "avx512cd", "avx512dq", "avx512vl"}))
                 expected = InstructionSet::V4;

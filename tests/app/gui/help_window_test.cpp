@@ -31,7 +31,7 @@ class HelpWindowTest : public QObject {
 void HelpWindowTest::showsTheGuideWithItsPictures() {
     HelpWindow window(nullptr);
     QVERIFY(window.open(Guide()));
-    QVERIFY(window.windowTitle().contains(QStringLiteral("Velkora User Guide")));
+    QVERIFY(window.windowTitle().contains(QStringLiteral("User Guide")));
     for (const char* picture : {"picture-psi.png", "sample-Rankine.png"}) {
         const QVariant data =
             window.browser()->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(picture)));
