@@ -12,6 +12,7 @@
 
 set(VELKORA_DISPATCHED_SOURCES
     visual/field_batch.cpp
+    visual/trajectory_tracer.cpp
     visual/velocity_sum.cpp)
 
 set(velkora_dispatch_default OFF)
