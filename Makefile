@@ -1,5 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
-.PHONY: run test test-asan test-tsan format-check fuzz build deps bench bench-maps clean web web-deps web-run web-test web-bench
+.PHONY: run test test-asan test-tsan format-check licence-check fuzz build deps bench bench-maps clean \
+	package package-check web web-deps web-run web-test web-bench
 
 deps:
 	@bash cmake/install-deps.sh
@@ -34,12 +35,34 @@ test-tsan: deps
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
+# Every tracked source file starts with the licence's SPDX line (tools/add_spdx.sh adds it).
+licence-check:
+	@tools/add_spdx.sh --check
+
+# The Debian package as a distribution builds it: portable programs whose field kernels choose the
+# processor's vector instructions at start-up, built without the tests and benchmarks.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	bash tools/check_portable.sh build-package/velkora
+	cd build-package && cpack -G DEB
+
+# The package and the desktop files checked as a distribution checks them.
+package-check: package
+	lintian --fail-on error,warning build-package/velkora_*.deb
+	desktop-file-validate resources/desktop/org.velkora.velkora.desktop | (! grep -E "error|warning")
+	appstreamcli validate --pedantic --no-net packaging/org.velkora.velkora.metainfo.xml
+	xmllint --noout --relaxng packaging/shared-mime-info.rng resources/desktop/org.velkora.velkora.xml
+	rm -rf build-package/mime && mkdir -p build-package/mime/packages
+	cp resources/desktop/org.velkora.velkora.xml build-package/mime/packages/
+	update-mime-database build-package/mime
+
 # Short libFuzzer runs over every reader of outside bytes, from the committed seed corpora. A fuzzer that
 # crashes, hangs past its timeout, or has no seed corpus fails the run.
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_FUZZ=ON \
-		-DVELKORA_BUILD_GUI=OFF -DVELKORA_BUILD_BENCH=OFF
+		-DVELKORA_BUILD_GUI=OFF -DVELKORA_BUILD_BENCH=OFF -DVELKORA_HARDEN=OFF
 	cmake --build build-fuzz --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp$$//; s/^/fuzz_/')
 	@bash cmake/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -84,4 +107,4 @@ web-bench: web deps
 	$(PYTHON) -W ignore web/bench_web.py build-web/site build/velkora
 
 clean:
-	rm -rf build-web build build-debug build-asan build-tsan build-portable build-fuzz
+	rm -rf build-web build build-debug build-asan build-tsan build-portable build-package build-fuzz

@@ -2,24 +2,39 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QSettings>
 #include <QTimer>
 #include <string>
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
 #include "app/dialogs/install_dialogs.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/message_box_messages.h"
 #include "app/palette_editor_slot.h"
 #include "app/shell_pictures.h"
 #include "app/test_script.h"
+#include "platform/settings_file.h"
 #include "print/print_job.h"
 
 namespace velkora {
 
 int RunApplication(int argc, char** argv) {
+    // Qt's file dialog keeps its last folder and view in a settings file named after Qt itself, whatever
+    // the organisation; it goes into the program's own settings folder instead of the user's
+    // configuration folder.
+    const QString qtSettings = QString::fromStdString(SettingsFilePath().parent_path().string());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
+    // Qt keeps what it stores for the program under the program's own names, and the desktop matches
+    // the windows to the installed desktop entry.
+    QApplication::setOrganizationName(QStringLiteral("Velkora"));
+    QApplication::setOrganizationDomain(QStringLiteral("velkora.org"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velkora.velkora"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ProductIcon());
 
@@ -44,6 +59,13 @@ int RunApplication(int argc, char** argv) {
 
     KeptPrinterSettings printer;
     MainWindow window(services);
+    // The guide opens in the program's own help window; web links leave for the desktop's browser.
+    services.openUrl = [&window](const QUrl& url) {
+        const auto desktop = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+        if (url.isLocalFile() && url.path().endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+            return ShowHelpPage(url, desktop, &window);
+        return desktop(url);
+    };
     messages.setMainWindow(&window);
     // The dialogs work on the window's state, so they are filled in once it exists; About keeps its
     // scripted variant.

@@ -120,9 +120,11 @@ QImage ProductEmblem(int size) {
 }
 
 QIcon ProductIcon() {
+    // The icon the desktop shows in its menu, drawn from the same file at the same sizes.
     QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(ProductEmblem(s)));
+    for (int s : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(
+            RenderSvg(QStringLiteral(":/velkora/pictures/product_icon.svg"), QSize(s, s))));
     return icon;
 }
 

@@ -10,6 +10,7 @@ packages=(
   dpkg-dev file poppler-utils locales
   desktop-file-utils
   pybind11-dev python3-dev python3-numpy python3-pytest python3-pil
+  binutils librsvg2-bin lintian appstream libxml2-utils shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do
