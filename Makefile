@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over the CMake presets. `make run` and `make test` set up a fresh Debian 12 machine.
 .PHONY: run test test-asan test-tsan format-check licence-check fuzz build deps bench bench-maps clean \
 	package package-check web web-deps web-run web-test web-bench

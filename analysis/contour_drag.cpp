@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/contour_drag.h"
 
 #include <string>

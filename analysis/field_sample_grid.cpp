@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/field_sample_grid.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/graph_mode.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/probe_velocity.h"
 
 namespace velkora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/rotated_text.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/stagnation_marks.h"
 
 #include "view/plot_painter.h"

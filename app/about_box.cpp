@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/about_box.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/bevel_borders.h"
 
 #include <QPainter>

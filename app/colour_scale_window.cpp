@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/colour_scale_window.h"
 
 #include <QPainter>

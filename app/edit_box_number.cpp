@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/edit_box_number.h"
 #include "model/angles.h"
 

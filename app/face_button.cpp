@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/face_button.h"
 
 #include <QPainter>

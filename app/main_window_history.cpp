@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's undo history and its view navigation: recording each change, the Undo and Redo items
 // and the Home key.
 

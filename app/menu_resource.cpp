@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/menu_resource.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/palette_editor_slot.h"
 
 #include <QDir>

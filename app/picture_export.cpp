@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/picture_export.h"
 
 #include <QBuffer>

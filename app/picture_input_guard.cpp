@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/picture_input_guard.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/picture_worker.h"
 
 namespace velkora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/plot_pictures.h"
 
 #include "platform/qt/painter_surface.h"

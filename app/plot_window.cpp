@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/plot_window.h"
 
 #include <QApplication>

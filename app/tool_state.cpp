@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/tool_state.h"
 
 #include "app/command_ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two analysis tools on flows of 3, 20 and 160 mixed singularities in a uniform flow: the
 // circulation along a rectangle and an ellipse of 1000 points, and the samples of a graph line. Beside
 // the circulation a hand-written baseline sums the probe velocity at as many points of the same

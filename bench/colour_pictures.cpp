@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour pictures at a 1920 x 1080 device with 3, 20 and 160 singularities, drawn into a QImage as the
 // plot window does, beside the cost of evaluating the same grid's field values alone (the baseline the
 // maps are measured against, in the same run). Run with --benchmark_repetitions=5 and read the medians.

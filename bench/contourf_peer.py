@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The matplotlib peer of Velkora's stream bands.
 
 A user without Velkora who wants the flow's stream tubes as filled colour bands would evaluate PSI on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data a flow gives out, on flows of 3, 20 and 160 mixed singularities in a uniform flow: the search
 // for stagnation points over the start view, and a 500 x 500 grid of PI. Beside the grid a hand-written
 // baseline sums the display velocity at the same points, so the ratio shows what the grid adds to the

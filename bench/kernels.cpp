@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost per sample point of the field superpositions, beside a hand-written loop over plain arrays that
 // computes the same display-kernel sums. The ratio of the two, not the absolute time, says whether the
 // model's API costs anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A live drag replayed through the real main window: the flow of 20 or 160 mixed singularities in a
 // maximized window on a 1920 x 1080 screen, Options "Live Redraw" on, and the first singularity dragged with
 // the move tool through 60 pointer positions on a circle. Each position waits for its frame to be drawn and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The numpy peer of Velkora's colour maps.
 
 Evaluates PHI, PSI and the squared speed of the benchmark flow (bench/bench_flows.h, MixedFlow: the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line pictures at a 1920 x 1080 device over the start view, drawn into a QImage through the painter
 // surface as the plot window draws them, for flows of 3, 20 and 160 mixed singularities in a uniform flow.
 // Beside each picture a hand-written baseline evaluates the velocity sum once per step the picture took,

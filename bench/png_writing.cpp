@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a rendered picture: a 3840 x 2160 PSI map and trajectory picture (the benchmark flow with 3, 20
 // and 160 singularities) encoded as PNG in memory as the render command writes it (Qt's default quality,
 // zlib level 6) and at quality 80 (zlib level 1), beside the time the picture takes to draw. The counters

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Python module beside the numpy peer: PSI over the colour maps' grid of the benchmark flow.
 
 Times flow.psi(X, Y) over the 384 x 216 grid of a 1920 x 1080 device with the 160 singularities of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Kernels chosen by the running processor. A portable build runs on every x86-64 processor, yet the field
 # kernels are where the time goes and they gain much from wider vectors. So the files named below are
 # compiled once per x86-64 level (baseline, v2, v3, v4). The copy for each level gets its own symbol

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening Debian asks of every program: buffer-overflow checks in the C library's string and memory
 # functions, stack protectors, and a read-only relocation table bound at start-up. The sanitizer and fuzzer
 # builds switch it off, since their own instrumentation replaces these checks.

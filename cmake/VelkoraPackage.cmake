@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation in the freedesktop layout and the Debian package. Included from the top level when the
 # programs are built.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Which source belongs to which library is decided by folder, so adding a file never edits a list:
 #   core:    model/ view/ visual/ analysis/ palette/ platform/ installer/   (Qt-free)
 #   qt:      every */qt/ subfolder                                          (Qt Gui only: surfaces on images)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Velkora builds and tests with, when any is missing (needs root).
 set -euo pipefail
 packages=(

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of the browser build and its tests, when any is missing (needs root):
 # emscripten for the WebAssembly, Chromium to run the page headless, and the DevTools client.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The per-level copies of the dispatched kernel files (see VelkoraDispatch.cmake).
 #   isa_variants.sh rename LEVEL OUT.o OBJECT...   joins the objects of one level into OUT.o and renames every
 #                                                  function they define NAME.LEVEL

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every built fuzzer for a while from its committed seed corpus; the first failure fails the whole run.
 # A fuzzer fails when it finds a crash, a leak or undefined behaviour, when one input takes longer than the
 # timeout (a picture that does not end), or when it cannot start (a missing corpus, for instance).

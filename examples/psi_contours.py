@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """PSI contours and stagnation points of a sample flow, saved as a PNG.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/psi_contours.py [FLOW.xyb] [OUT.png]

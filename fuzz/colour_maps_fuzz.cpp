@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any workfile bytes the reader accepts, drawn as the three colour maps and the stream bands on a small
 // device: whatever the numbers (infinite or not-a-number intensities, huge or inverted bounds), the
 // pictures must end without undefined behaviour. The bands run for small tables in modest views only, to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any workfile bytes the reader accepts, drawn in a small window as everything the simulator draws: the
 // six pictures of "Go", a particle path, a flow square, a circulation contour of both shapes and a graph
 // line of every quantity. Whatever the numbers (infinite or not-a-number speeds and intensities, huge,

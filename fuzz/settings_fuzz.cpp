@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a settings file: reading must give a value of at most 255 characters, and writing one key
 // must leave a file from which that key reads back as written.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes handed to the workfile reader: it must refuse or load them without reading out of bounds,
 // and what it loads must draw through the kernels and the view mapping without trapping.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/install_files.h"
 
 #include <algorithm>

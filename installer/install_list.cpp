@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/install_list.h"
 
 #include <cctype>

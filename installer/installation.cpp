@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/installation.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/progress_panel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/scripted_install.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/singularity.h"
 
 #include <cmath>

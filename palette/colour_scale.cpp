@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "palette/colour_scale.h"
 
 #include "platform/c_number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "palette/distribution_palettes.h"
 #include "model/angles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/c_number_format.h"
 
 #include <clocale>

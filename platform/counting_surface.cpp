@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/counting_surface.h"
 
 #include <utility>

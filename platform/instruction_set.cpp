@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/instruction_set.h"
 
 namespace velkora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/options_file.h"
 
 #include "platform/settings_file.h"

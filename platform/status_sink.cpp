@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/status_sink.h"
 
 #include "platform/string_table.h"

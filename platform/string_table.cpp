@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/string_table.h"
 
 #include <algorithm>

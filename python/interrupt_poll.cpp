@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "interrupt_poll.h"
 
 #include <Python.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Python module: a flow, its fields, its analysis tools and its pictures as numpy arrays, over the
 // same core routines the desktop and the command line call, so that all three agree to the last bit.
 #include <pybind11/numpy.h>

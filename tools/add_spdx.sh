@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts the licence's SPDX line at the top of every tracked source file, in the comment form of its
 # language; a file that has the line already is left alone, so running it twice changes nothing.
 #   tools/add_spdx.sh           adds the line where it is missing

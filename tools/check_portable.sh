@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that a portable program runs on every x86-64 processor: instructions beyond the baseline may only
 # sit in the kernels compiled for a level (functions named NAME.x86_64_v2/_v3/_v4), each of which the
 # program enters only on a processor of that level. AVX-512 (EVEX-encoded instructions) only in the v4

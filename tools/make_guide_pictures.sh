@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the user guide's pictures with the program itself: make_guide_pictures.sh BUILD_DIR
 # (writes dist/HELP/*.png; look at them before committing).
 set -euo pipefail

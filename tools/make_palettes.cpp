@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the distribution's palette files: make_palettes DIR (normally dist/PAL).
 #include <cstdio>
 #include <filesystem>

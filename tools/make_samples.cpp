@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the distribution's sample flows with the workfile writer: make_samples DIR (normally dist/XYB).
 #include <cstdio>
 #include <filesystem>

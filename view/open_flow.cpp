@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/open_flow.h"
 
 #include "platform/string_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/plot_painter.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/colour_maps.h"
 
 #include <algorithm>

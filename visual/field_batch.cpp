@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // This file is compiled with -fno-math-errno (see CMakeLists.txt): without errno to set, the maths
 // functions are pure and the loops below can call the vector versions declared here.
 #include "visual/field_batch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/field_column_pipeline.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/field_grid.h"
 
 #include <cstddef>

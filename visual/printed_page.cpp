@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/printed_page.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/rendered_picture.h"
 
 #include "view/plot_painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/speed_vectors.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/square_emission.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/stream_bands.h"
 
 #include <algorithm>

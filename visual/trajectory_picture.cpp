@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/trajectory_picture.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled with -fno-math-errno (see CMakeLists.txt), so that the dipoles' loops can call the vector maths.
 #include "visual/trajectory_scratch.h"
 

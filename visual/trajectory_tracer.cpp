@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/trajectory_tracer.h"
 #include "model/angles.h"
 

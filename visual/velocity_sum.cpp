@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled with -fno-math-errno (see CMakeLists.txt), so that the loops below can call the vector maths.
 #include "visual/velocity_sum.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The speed of the page beside the desktop's: every picture of the benchmark flows (3, 20 and 160
 singularities) at a 1920 x 1080 device, drawn by the page's core on one thread in headless Chromium and by
 `velkora render --repeat` (pinned to one core, and free), and the frames per second of a live drag in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/rgba_surface.h"
 
 #include <algorithm>

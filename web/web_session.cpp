@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's entry points: one flow, its view and palette, and the plot's RGBA pixels, driven from
 // JavaScript through plain C functions. Every picture, tool and file format is the core's own; this file
 // only moves bytes and numbers across and keeps the state the desktop's windows keep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cli/cli_args.h"
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"

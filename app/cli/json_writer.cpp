@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cli/json_writer.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cli/loaded_flow.h"
 
 #include <cerrno>

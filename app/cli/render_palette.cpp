@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cli/render_palette.h"
 
 #include "app/cli/loaded_flow.h"

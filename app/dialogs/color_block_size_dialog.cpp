@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/color_block_size_dialog.h"
 
 #include <QFrame>

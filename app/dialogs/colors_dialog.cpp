@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/colors_dialog.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/dialog_controls.h"
 
 #include <QBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/draw_options_dialog.h"
 
 #include <QCheckBox>

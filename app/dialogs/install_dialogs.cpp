@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/install_dialogs.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/plot_parameters_dialog.h"
 
 #include <QFrame>

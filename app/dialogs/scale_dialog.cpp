@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/scale_dialog.h"
 
 #include <QEvent>

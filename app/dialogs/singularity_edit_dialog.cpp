@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/singularity_edit_dialog.h"
 
 #include <QGridLayout>

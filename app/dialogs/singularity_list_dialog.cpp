@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/singularity_list_dialog.h"
 
 #include <QClipboard>

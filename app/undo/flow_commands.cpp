@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/undo/flow_commands.h"
 
 #include <utility>

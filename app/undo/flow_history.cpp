@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/undo/flow_history.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/gui/install_window.h"
 
 #include <QPainter>

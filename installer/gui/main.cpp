@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vkinstal: copies the Velkora distribution, writes the settings file and the desktop entry. With
 // arguments it installs without a window (see RunScriptedInstall); without, it opens its window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "installer/gui/progress_pictures.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "palette/gui/palette_editor.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "palette/gui/pick_color.h"
 
 #include <QColorDialog>

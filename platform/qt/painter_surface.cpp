@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/painter_surface.h"
 
 #include <QFont>

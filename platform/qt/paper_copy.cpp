@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/paper_copy.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/vector_surface.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture and tool over flows a workfile can bring but no dialog would: an infinite speed, a
 // not-a-number intensity, infinite bounds, spacings far below a pixel, astronomical bounds, a not-a-number
 // speed with long steps and a vanishing dt. Each must end after a bounded amount of work and draw a

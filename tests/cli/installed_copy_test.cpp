@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vkinstal copies the build's distribution into a scratch folder; the copied program, which has no data
 // folder beside it, then finds its palette and samples only through the settings file vkinstal wrote.
 #ifdef VELKORA_INSTALLER

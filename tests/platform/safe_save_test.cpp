@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file saves on real folders, links and permissions, checked as the user they concern: when the
 // suite runs as root (as CI does), each case runs in a forked child that has dropped to an unprivileged
 // user, since root may write where the user may not.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Shared fixtures: the velkora program the module is compared with, and the distribution's sample flows."""
 
 import json

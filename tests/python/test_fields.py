@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The fields over numpy arrays against `velkora probe`, bit for bit, and numpy's broadcasting rules."""
 
 import numpy as np

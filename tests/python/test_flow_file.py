@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A flow read, edited and written: the workfile bytes and what `velkora info` reads from them."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Hostile files and arguments: exceptions with the command line's messages, never a crash or a hang."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Ctrl+C stops long work the way Escape stops "Go": SIGINT from a timer thread while the work runs."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures: the module's pixels against the PNG `velkora render` writes for the same file and options."""
 
 import numpy as np

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The analysis tools against the command line's JSON for the same file: bit-equal reals."""
 
 import math

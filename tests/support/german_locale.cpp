@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/german_locale.h"
 
 #include <cerrno>

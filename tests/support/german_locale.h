@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A locale that writes a decimal comma, for the tests that check the program's numbers keep their point

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Headless Chromium driven through its DevTools protocol, and a local server for the built site."""
 import base64
 import functools

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The page in headless Chromium: the pictures of a link equal `velkora render`'s, Open then Save keeps
 the bytes, bad input gives its message and leaves a working page, and the tools edit the table by pointer.
 

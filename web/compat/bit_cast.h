@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The C++ library emscripten ships here predates std::bit_cast; the compiler's builtin is the same thing.
 #include <bit>

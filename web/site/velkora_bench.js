@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the benchmark flows on the page's thread, with the median time of repeated draws.
 'use strict';
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the core: it turns pointer, key and button events into calls of the core's entry
 // points and shows the plot's pixels in a canvas. Every picture, tool, file format and number is the
 // core's; this script only moves bytes, keeps the undo history and draws the texts with the canvas's fonts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the long pictures away from the page, so that the page stays responsive and can stop one by
 // ending this worker. Each request carries the whole flow (workfile bytes), the palette and the sizes;
 // the worker keeps nothing between requests that the page has not sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Drives the modal dialogs as a user does: a menu command opens one, and while its own event loop runs a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real velkora program under a virtual X server: it opens a workfile given on its command line, runs
 // Go through its scripted test hook, saves its plot image and a grab of its window, and quits. The test
 // checks pixels of both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Go" in the window and `velkora render` on the command line draw through one picture dispatch: for
 // every Flow-Lines picture, the same flow at the same window and device size gives the same pixels.
 

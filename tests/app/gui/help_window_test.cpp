@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window on the real guide: its pictures load, links move between sections with back and
 // forward, web links leave for the desktop, find wraps and reports a miss, a missing guide is refused.
 

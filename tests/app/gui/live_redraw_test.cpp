@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options "Live Redraw": off until switched on and remembered; a dragged singularity carries the picture
 // along in frames that never queue, the drop ends on exactly the picture "Go" draws, and the edits made on
 // the plot or in the uniform-flow boxes redraw at once.

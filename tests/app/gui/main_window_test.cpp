@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a user drives it: menus, accelerators, the icon strip, the edit boxes and the
 // file commands, checked against the model and what the window shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot window driven with the mouse and the Go command: table changes by tool mode, insertion in
 // every mode, the not-xor move box, Go on the worker thread with Escape, and the repaint order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Builds the real main window with services that never wait for a person: message boxes are recorded and

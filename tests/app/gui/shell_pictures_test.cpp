@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures drawn for the shell: cursors carry their hot spots where their pictures point, the icon
 // strip's pressed cells differ from the normal ones, every command button has its faces.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Singularities List and Edit Singularity dialogs, opened through the menu and with Ctrl+click on the
 // real main window, driven as a user drives them and checked against the singularity table.
 

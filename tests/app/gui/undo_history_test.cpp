@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo on the real main window, and the wheel zoom, middle-button pan and Home key of the plot:
 // every step taken back restores the flow bit for bit, and the view follows the pointer.
 

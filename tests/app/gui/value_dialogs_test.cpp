@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs of the model-wide values, opened through their menu commands on the real main window,
 // typed into and answered as a user does, checked against the model.
 

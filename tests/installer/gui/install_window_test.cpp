@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer's window and dialog driven as a user drives them, offscreen, with the message boxes
 // answered by a recording service.
 #include <QApplication>

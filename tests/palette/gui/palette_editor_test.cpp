@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette editor and the colour choice driven as a user drives them: clicks in the grid, the ten
 // buttons, the file dialogs answered by script, and the editor opened from the real main window, checked
 // against the live palette, the settings file and what the grid and the colour scale show.

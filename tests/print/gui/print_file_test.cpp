@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing to a file through the real main window: the document replaces the named file only once whole.
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints through the real main window into PDF files and looks at the pages as poppler renders them.
 
 #include <QAbstractButton>
