@@ -7,25 +7,13 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/safe_save.h"
+
 namespace velkora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// Writes all bytes, retrying short writes; false on any failure.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 /// Reads up to `size` bytes, retrying interrupted reads; -1 on failure.
 ssize_t ReadSome(int fd, char* data, std::size_t size) {
@@ -33,13 +21,6 @@ ssize_t ReadSome(int fd, char* data, std::size_t size) {
         const ssize_t n = ::read(fd, data, size);
         if (n >= 0 || errno != EINTR) return n;
     }
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 /// A folder with every link resolved, as far as it exists; without a trailing separator.
@@ -114,14 +95,14 @@ TargetPlace LookAtTarget(const std::string& folder, const std::string& name, con
 CopyEnd CopyThroughTemporaryFile(const RegularFile& source, const std::string& target, mode_t mode,
                                  const std::function<void(std::uint64_t)>& block) {
     // Beside the target, so that the rename stays on one file system and replaces the target in one step.
-    std::string temp = FolderOf(target) + "/.velkora-install-XXXXXX";
+    std::string temp = FolderOfPath(target) + "/.velkora-install-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return CopyEnd::CannotCreate;
     bool ok = ::fchmod(fd, mode) == 0;
     char buffer[4096];
     while (ok) {
         const ssize_t n = ReadSome(source.fd(), buffer, sizeof buffer);
-        if (n < 0 || !WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
+        if (n < 0 || !WriteAllBytes(fd, buffer, static_cast<std::size_t>(n))) {
             ok = false;
             break;
         }

@@ -21,27 +21,6 @@ std::string CannotWrite(const std::string& path, int err) {
     return "Cannot write " + path + ": " + std::strerror(err);
 }
 
-/// Writes all bytes, retrying short writes; false with errno set on any failure.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 /// Follows symbolic links from `path` to the file they finally name, which need not exist yet (a new file,
 /// or a link whose target is missing). False with errno set for a loop or an unreadable link.
 bool FinalTarget(const std::string& path, std::string& target) {
@@ -54,7 +33,7 @@ bool FinalTarget(const std::string& path, std::string& target) {
         const ssize_t n = ::readlink(target.c_str(), text.data(), text.size() - 1);
         if (n < 0) return false;
         const std::string link(text.data(), static_cast<std::size_t>(n));
-        target = !link.empty() && link[0] == '/' ? link : FolderOf(target) + "/" + link;
+        target = !link.empty() && link[0] == '/' ? link : FolderOfPath(target) + "/" + link;
     }
     errno = ELOOP;
     return false;
@@ -67,7 +46,8 @@ bool MayWrite(const std::string& path, int mode) {
 /// Writes, flushes and closes `fd`; false with errno set on any failure (the descriptor is closed anyway).
 bool FinishWrite(int fd, std::span<const std::uint8_t> bytes) {
     // A device such as /dev/null has nothing to synchronise (EINVAL); that is no failure.
-    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && (::fsync(fd) == 0 || errno == EINVAL);
+    const bool written =
+        WriteAllBytes(fd, bytes.data(), bytes.size()) && (::fsync(fd) == 0 || errno == EINVAL);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written) errno = writeErrno;
@@ -92,7 +72,7 @@ bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     // A file the user may not write is refused, even where the folder would let a rename replace it.
     if (exists && !MayWrite(target, W_OK)) return fail(CannotCreate(path, errno));
 
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOfPath(target);
     const bool replaceable =
         MayWrite(folder, W_OK | X_OK) && (!exists || (S_ISREG(old.st_mode) && old.st_nlink == 1));
     if (replaceable) {
@@ -139,6 +119,27 @@ bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     if (started) started();
     if (!FinishWrite(fd, bytes)) return fail(CannotWrite(path, errno));
     return true;
+}
+
+bool WriteAllBytes(int fd, const void* data, std::size_t size) {
+    const auto* at = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 } // namespace velkora

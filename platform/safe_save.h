@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -22,5 +23,12 @@ namespace velkora {
 /// for a save that could not even start.
 [[nodiscard]] bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                                    std::string* error = nullptr, const std::function<void()>& started = {});
+
+/// \brief Writes all `size` bytes to `fd`, retrying short and interrupted writes; false with errno set on
+/// any failure.
+[[nodiscard]] bool WriteAllBytes(int fd, const void* data, std::size_t size);
+
+/// \brief The folder of a '/'-separated path: "." for a bare name, "/" for a name in the root.
+[[nodiscard]] std::string FolderOfPath(const std::string& path);
 
 } // namespace velkora
