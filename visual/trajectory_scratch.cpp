@@ -5,15 +5,7 @@
 #include <cmath>
 
 #include "model/kernels.h"
-
-// The vector versions are glibc's (libmvec); another C library has none to declare.
-#if defined(__GLIBC__)
-extern "C" {
-double atan2(double, double) noexcept __attribute__((simd("notinbranch")));
-double sin(double) noexcept __attribute__((simd("notinbranch")));
-double cos(double) noexcept __attribute__((simd("notinbranch")));
-}
-#endif
+#include "visual/vector_maths.h"
 
 namespace velkora {
 

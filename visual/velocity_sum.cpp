@@ -8,14 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-// The vector versions are glibc's (libmvec); another C library has none to declare.
-#if defined(__GLIBC__)
-extern "C" {
-double atan2(double, double) noexcept __attribute__((simd("notinbranch")));
-double sin(double) noexcept __attribute__((simd("notinbranch")));
-double cos(double) noexcept __attribute__((simd("notinbranch")));
-}
-#endif
+#include "visual/vector_maths.h"
 
 namespace velkora {
 
