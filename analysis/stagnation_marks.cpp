@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/stagnation_marks.h"
 
+#include <utility>
+
 #include "view/plot_painter.h"
 
 namespace velkora {
@@ -34,20 +36,26 @@ void DrawStagnationMarks(Surface& surface, std::span<const StagnationPoint> poin
     }
 }
 
-const std::vector<StagnationPoint>& StagnationPointCache::pointsFor(const FlowModel& model) {
+const std::vector<StagnationPoint>* StagnationPointCache::find(const FlowModel& model) const {
     const ViewBounds& b = model.bounds;
     const bool same = filled_ && SameRecords(table_, model.table) && uniform_.speed == model.uniform.speed &&
                       uniform_.angle == model.uniform.angle && bounds_.xmin == b.xmin &&
                       bounds_.xmax == b.xmax && bounds_.ymin == b.ymin && bounds_.ymax == b.ymax &&
                       coreRadius_ == model.coreRadius;
-    if (!same) {
-        points_ = FindStagnationPoints(model, b);
-        table_ = model.table;
-        uniform_ = model.uniform;
-        bounds_ = b;
-        coreRadius_ = model.coreRadius;
-        filled_ = true;
-    }
+    return same ? &points_ : nullptr;
+}
+
+void StagnationPointCache::store(const FlowModel& model, std::vector<StagnationPoint> points) {
+    points_ = std::move(points);
+    table_ = model.table;
+    uniform_ = model.uniform;
+    bounds_ = model.bounds;
+    coreRadius_ = model.coreRadius;
+    filled_ = true;
+}
+
+const std::vector<StagnationPoint>& StagnationPointCache::pointsFor(const FlowModel& model) {
+    if (find(model) == nullptr) store(model, FindStagnationPoints(model, model.bounds));
     return points_;
 }
 

@@ -26,6 +26,10 @@ class StagnationPointCache {
     /// \brief The points of the model's flow inside its view bounds, searched again only when the
     /// singularities, the uniform flow, the core radius or the bounds changed.
     [[nodiscard]] const std::vector<StagnationPoint>& pointsFor(const FlowModel& model);
+    /// \brief The points kept for the model's flow and bounds, or null when they must be searched again.
+    [[nodiscard]] const std::vector<StagnationPoint>* find(const FlowModel& model) const;
+    /// \brief Keeps `points` as those of `model`'s flow inside its bounds (a search run elsewhere).
+    void store(const FlowModel& model, std::vector<StagnationPoint> points);
 
   private:
     bool filled_ = false;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <system_error>
 
 #include "analysis/circulation.h"
 #include "app/command_ids.h"
@@ -81,6 +82,8 @@ PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell,
 }
 
 PlotWindow::~PlotWindow() {
+    // The search only reads its own copy of the flow; its answer, posted to this window, is dropped with it.
+    if (stagnationSearch_.joinable()) stagnationSearch_.join();
     if (worker_->busy()) {
         // Closing while a picture runs: stop it as Escape would and wait for it to leave the images.
         escape_.keyDown();
@@ -162,13 +165,49 @@ void PlotWindow::rebuildVisible() {
 void PlotWindow::markStagnationPoints() {
     // Only on the visible image, never in the retained picture, so switching the marks off needs no Go.
     if (!showStagnationPoints) return;
-    const std::vector<StagnationPoint>& points = stagnation_.pointsFor(model_);
+    const std::vector<StagnationPoint>* found = stagnation_.find(model_);
+    if (found == nullptr) {
+        searchStagnationPoints();
+        return;
+    }
+    const std::vector<StagnationPoint>& points = *found;
     constexpr int Reach = 9; // beyond the largest cross with its wide pen
     for (const StagnationPoint& p : points) {
         const QPoint at(WorldToWindowX(view_, p.x) - Reach, WorldToWindowY(view_, p.y) - Reach);
         underMarks_.emplace_back(at, visible_.copy(QRect(at, QSize(2 * Reach + 1, 2 * Reach + 1))));
     }
     drawOnWindow([&](PictureContext& ctx) { DrawStagnationMarks(ctx.surface, points, ctx.view); });
+}
+
+void PlotWindow::searchStagnationPoints() {
+    // One search at a time: its end asks again when the flow has moved on meanwhile.
+    if (stagnationSearching_) return;
+    if (stagnationSearch_.joinable()) stagnationSearch_.join();
+    stagnationSearching_ = true;
+    try {
+        stagnationSearch_ = std::thread([this, flow = model_] {
+            std::vector<StagnationPoint> points = FindStagnationPoints(flow, flow.bounds);
+            QMetaObject::invokeMethod(
+                this, [this, flow, points = std::move(points)]() mutable {
+                    stagnationPointsFound(flow, std::move(points));
+                },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: search here rather than show no marks.
+        stagnationPointsFound(model_, FindStagnationPoints(model_, model_.bounds));
+    }
+}
+
+void PlotWindow::stagnationPointsFound(const FlowModel& flow, std::vector<StagnationPoint> points) {
+    if (stagnationSearch_.joinable()) stagnationSearch_.join();
+    stagnationSearching_ = false;
+    stagnation_.store(flow, std::move(points));
+    // A picture or a live frame running owns the visible image and marks it when it ends; a repaint owed
+    // marks what it rebuilds.
+    if (!showStagnationPoints || running_ || painting_ || repaintPending_) return;
+    eraseStagnationMarks();
+    markStagnationPoints();
 }
 
 void PlotWindow::eraseStagnationMarks() {

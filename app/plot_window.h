@@ -101,6 +101,9 @@ class PlotWindow final : public QWidget {
     const ColorPalette* palette = nullptr;
     /// \brief Mark the flow's stagnation points after the symbols (Options "Stagnation Points").
     bool showStagnationPoints = false;
+    /// \brief True while the stagnation points of the flow shown are being searched off this thread; the
+    /// marks appear when the search ends.
+    [[nodiscard]] bool stagnationSearchRunning() const { return stagnationSearching_; }
 
     /// \brief Options "Live Redraw": a singularity dragged with the move tool carries the current Flow-Lines
     /// picture along, frame by frame, instead of the not-xor box.
@@ -147,6 +150,8 @@ class PlotWindow final : public QWidget {
     void rebuildVisible();
     void markStagnationPoints();
     void eraseStagnationMarks();
+    void searchStagnationPoints();
+    void stagnationPointsFound(const FlowModel& flow, std::vector<StagnationPoint> points);
     void takeRetainedPicture();
     void resizeImages(QSize size);
 
@@ -169,6 +174,9 @@ class PlotWindow final : public QWidget {
     /// The pixels under each stagnation mark, so that a picture or a repaint starts from the window without
     /// them and they never reach the retained picture.
     std::vector<std::pair<QPoint, QImage>> underMarks_;
+    /// The search of a crowded flow takes a good part of a second: it runs here, never on this thread.
+    std::thread stagnationSearch_;
+    bool stagnationSearching_ = false;
     std::int16_t retainedValid_ = 0;
     long goCount_ = 0;
     bool repaintPending_ = true;

@@ -10,6 +10,7 @@
 
 #include "analysis/circulation.h"
 #include "analysis/graph_mode.h"
+#include "analysis/stagnation_points.h"
 #include "model/kernels.h"
 
 using namespace velkora;
@@ -57,11 +58,20 @@ void BM_GraphSamples(benchmark::State& state) {
     }
 }
 
+/// The window's Stagnation Points marks: the whole search over the default view.
+void BM_StagnationPoints(benchmark::State& state) {
+    const FlowModel m = MixedFlow(static_cast<int>(state.range(0)));
+    const ViewBounds view{};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindStagnationPoints(m, view));
+}
+
 } // namespace
 
 BENCHMARK(BM_RectangleCirculation)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineVelocitySum)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EllipseCirculation)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StagnationPoints)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphSamples)->Arg(3)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -246,6 +246,8 @@ TEST(StagnationPoints, AFluidAtRestHasNone) {
                                     (i % 11) - 5.0, intensity);
         }
         EXPECT_EQ(IsFluidAtRest(m), c.atRest);
-        if (c.atRest) EXPECT_TRUE(FindStagnationPoints(m, m.bounds).empty());
+        if (c.atRest) {
+            EXPECT_TRUE(FindStagnationPoints(m, m.bounds).empty());
+        }
     }
 }

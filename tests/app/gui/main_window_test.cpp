@@ -18,6 +18,7 @@
 #include "app/main_client.h"
 #include "app/shell_paths.h"
 #include "app/undo/flow_history.h"
+#include "bench/bench_flows.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
 #include "platform/options_file.h"
@@ -80,6 +81,7 @@ class MainWindowTest : public QObject {
     void colourScaleLabelsUseTheStripFont();
     void fileDialogsShowTheSizeAndDateColumns();
     void stagnationPointsAreMarkedAndRemembered();
+    void stagnationSearchLeavesTheWindowFree();
     void optionsKeptInTheSettingsFileByEarlierVersionsAreTakenOver();
     void exportPictureWritesPngOrSvg();
     void numbersKeepTheirPointUnderACommaLocale();
@@ -813,6 +815,8 @@ void MainWindowTest::stagnationPointsAreMarkedAndRemembered() {
     item->trigger();
     QVERIFY(item->isChecked());
     s.plot()->flushRepaint();
+    // The search runs off the user-interface thread: the marks come when it ends.
+    QTRY_VERIFY(!s.plot()->stagnationSearchRunning());
     const QImage& shown = s.plot()->visibleImage();
     // The cross's arms pass the pixels two rows below the centre, two columns to either side (give or take
     // the pixel the point's last digits may round to).
@@ -888,6 +892,43 @@ void MainWindowTest::optionsKeptInTheSettingsFileByEarlierVersionsAreTakenOver()
     MainWindow third(s.services);
     QVERIFY(!third.action(cmd::StagnationPoints)->isChecked());
     QVERIFY(third.plotWindow()->liveRedraw);
+}
+
+void MainWindowTest::stagnationSearchLeavesTheWindowFree() {
+    Shell s;
+    // The fullest flow, whose search takes a good part of a second: the window marks nothing until it ends
+    // and is back at once to take the next event.
+    s.model() = bench::MixedFlow(160);
+    s.model().bounds = ViewBounds{};
+    const QRgb mark = qRgb(0xFF, 0x00, 0xFF);
+    s.window->command(cmd::StagnationPoints);
+    s.plot()->refreshPlot();
+    s.plot()->flushRepaint();
+    QVERIFY(s.plot()->stagnationSearchRunning());
+    QCOMPARE(CountColour(s.plot()->visibleImage(), mark), 0);
+
+    // The flow changes while the search runs: the answer for the old flow is kept but not drawn, and the
+    // new flow is searched in turn.
+    s.model().table[0].x += 0.25;
+    s.plot()->refreshPlot();
+    s.plot()->flushRepaint();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.plot()->stagnationSearchRunning(), 30000);
+    const std::vector<StagnationPoint> expected = FindStagnationPoints(s.model(), s.model().bounds);
+    QVERIFY(!expected.empty());
+    // Each point inside the plot has its cross: the pixel two to the lower right of it is in the mark colour.
+    const QImage& shown = s.plot()->visibleImage();
+    int inside = 0;
+    for (const StagnationPoint& p : expected) {
+        const QPoint at = s.pixelOf(p.x, p.y) + QPoint(2, 2);
+        if (!shown.rect().adjusted(1, 1, -1, -1).contains(at)) continue;
+        ++inside;
+        bool marked = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                marked = marked || (shown.pixel(at + QPoint(dx, dy)) & 0xFFFFFF) == (mark & 0xFFFFFF);
+        QVERIFY2(marked, qPrintable(QString("no mark at %1, %2").arg(p.x).arg(p.y)));
+    }
+    QVERIFY(inside > 0);
 }
 
 void MainWindowTest::exportPictureWritesPngOrSvg() {
