@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <string>
 
-#include "app/about_box.h"
 #include "app/command_ids.h"
-#include "app/dialogs/install_dialogs.h"
+#include "app/composition.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
-#include "app/message_box_messages.h"
 #include "app/palette_editor_slot.h"
-#include "app/shell_pictures.h"
 #include "app/test_script.h"
+#include "dialogs/about_box.h"
+#include "gui/message_box_messages.h"
+#include "gui/shell_pictures.h"
 #include "platform/settings_file.h"
 #include "print/print_job.h"
 

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "app/shell_pictures.h"
+#include "gui/shell_pictures.h"
 #include "palette/colour_scale.h"
 #include "platform/qt/painter_surface.h"
 

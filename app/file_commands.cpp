@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "app/plot_window.h"
-#include "app/save_folder.h"
-#include "app/shell_paths.h"
+#include "gui/save_folder.h"
+#include "gui/shell_paths.h"
 #include "model/workfile.h"
 #include "platform/string_table.h"
 #include "view/open_flow.h"

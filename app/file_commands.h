@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shell_services.h"
-#include "app/shell_state.h"
+#include "document/shell_state.h"
 #include "model/flow_model.h"
 #include "platform/status_sink.h"
 #include "view/view_transform.h"

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/bevel_borders.h"
-#include "app/shell_pictures.h"
+#include "gui/bevel_borders.h"
+#include "gui/shell_pictures.h"
 #include "platform/string_table.h"
 
 namespace velkora {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/status_line.h"
-#include "app/tool_state.h"
+#include "document/tool_state.h"
 
 namespace velkora {
 

@@ -15,21 +15,21 @@
 
 #include "app/colour_scale_window.h"
 #include "app/command_ids.h"
-#include "app/edit_box_number.h"
-#include "app/face_button.h"
 #include "app/file_commands.h"
 #include "app/main_client.h"
 #include "app/menu_resource.h"
 #include "app/picture_export.h"
 #include "app/picture_input_guard.h"
 #include "app/plot_window.h"
-#include "app/save_folder.h"
-#include "app/shell_paths.h"
-#include "app/undo/flow_history.h"
+#include "gui/edit_box_number.h"
+#include "gui/face_button.h"
+#include "gui/save_folder.h"
+#include "gui/shell_paths.h"
 #include "palette/palette_file.h"
 #include "platform/options_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
+#include "undo/flow_history.h"
 
 namespace velkora {
 

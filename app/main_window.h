@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "app/shell_services.h"
-#include "app/shell_state.h"
 #include "app/status_line.h"
+#include "document/shell_state.h"
 #include "model/flow_model.h"
 #include "palette/color_palette.h"
 #include "platform/escape_poll.h"

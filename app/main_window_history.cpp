@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "app/menu_resource.h"
 #include "app/plot_window.h"
-#include "app/undo/flow_history.h"
+#include "undo/flow_history.h"
 
 namespace velkora {
 

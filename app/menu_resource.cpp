@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "analysis/tool_mode.h"
 #include "app/command_ids.h"
 
 namespace velkora {
@@ -184,6 +185,27 @@ int AcceleratorCommand(QKeyCombination key) {
         if (a.key.key() == key.key() && a.key.keyboardModifiers() == mods) return a.command;
     }
     return 0;
+}
+
+std::optional<int> ToolModeMenuCommand(int toolMode) {
+    switch (toolMode) {
+    case InsertTool:
+        return cmd::InsertMode;
+    case MoveTool:
+        return cmd::MoveMode;
+    case DeleteTool:
+        return cmd::DeleteMode;
+    case ParticleEmissionTool:
+        return cmd::ParticleEmission;
+    case FlowSquaresTool:
+        return cmd::FlowSquares;
+    case CirculationTool:
+        return cmd::CirculationMode;
+    case GraphTool:
+        return cmd::GraphMode;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace velkora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -36,5 +37,8 @@ struct AcceleratorSpec {
 
 /// \brief The command an accelerator binds to a key, or 0.
 [[nodiscard]] int AcceleratorCommand(QKeyCombination key);
+
+/// \brief The menu command that carries the check mark of a tool mode (none outside 1..7).
+[[nodiscard]] std::optional<int> ToolModeMenuCommand(int toolMode);
 
 } // namespace velkora

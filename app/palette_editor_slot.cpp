@@ -6,7 +6,7 @@
 
 #include "app/colour_scale_window.h"
 #include "app/main_window.h"
-#include "app/shell_paths.h"
+#include "gui/shell_paths.h"
 #include "palette/gui/palette_editor.h"
 #include "platform/settings_file.h"
 

@@ -17,9 +17,9 @@
 
 #include "analysis/circulation.h"
 #include "app/command_ids.h"
-#include "app/shell_pictures.h"
-#include "app/undo/flow_commands.h"
+#include "gui/shell_pictures.h"
 #include "platform/string_table.h"
+#include "undo/flow_commands.h"
 #include "view/view_navigation.h"
 
 namespace velkora {
@@ -188,7 +188,8 @@ void PlotWindow::searchStagnationPoints() {
         stagnationSearch_ = std::thread([this, flow = model_] {
             std::vector<StagnationPoint> points = FindStagnationPoints(flow, flow.bounds);
             QMetaObject::invokeMethod(
-                this, [this, flow, points = std::move(points)]() mutable {
+                this,
+                [this, flow, points = std::move(points)]() mutable {
                     stagnationPointsFound(flow, std::move(points));
                 },
                 Qt::QueuedConnection);

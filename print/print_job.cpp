@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "analysis/stagnation_marks.h"
-#include "app/main_window.h"
-#include "app/plot_window.h"
-#include "app/save_folder.h"
-#include "app/shell_paths.h"
+#include "gui/save_folder.h"
+#include "gui/shell_paths.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/paper_copy.h"
 #include "platform/safe_save.h"
@@ -32,23 +30,10 @@ namespace {
 
 constexpr const char* PrintCaption = "VELKORA";
 
-/// Puts the shared view mapping back on every way out of the job.
-class ViewRestore {
-  public:
-    explicit ViewRestore(ViewTransform& view) : view_(view), saved_(view) {}
-    ~ViewRestore() { view_ = saved_; }
-    ViewRestore(const ViewRestore&) = delete;
-    ViewRestore& operator=(const ViewRestore&) = delete;
-
-  private:
-    ViewTransform& view_;
-    ViewTransform saved_;
-};
-
-void StopBox(PrintJobContext& ctx, std::string_view text) {
-    if (ctx.services.messages)
-        (void)ctx.services.messages->Show(MessageOwner::MainWindow, text, PrintCaption, MessageIcon::Stop,
-                                          MessageButtons::Ok);
+void StopBox(const PrintRequest& request, std::string_view text) {
+    if (request.messages)
+        (void)request.messages->Show(MessageOwner::MainWindow, text, PrintCaption, MessageIcon::Stop,
+                                     MessageButtons::Ok);
 }
 
 /// A page printed to a file goes into memory first and replaces the named file only once the document is
@@ -122,18 +107,18 @@ QImage ScreenCopy(const QImage& window, const QPrinter& printer, FlowLineKind ki
 
 } // namespace
 
-int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
-    const ViewRestore restore(ctx.view);
-    const FlowLineKind kind = ctx.shell.tools.flowLineKind;
-    std::unique_ptr<QPrinter> printer = NewPrinterFromKept(ctx.printer);
+int PrintJob(PrintRequest& request) {
+    const FlowLineKind kind = request.picture;
+    std::unique_ptr<QPrinter> printer = NewPrinterFromKept(request.printer);
 
     if (!PrintsToPrinter(*printer) && printer->outputFileName().isEmpty()) {
         // No printer on this desktop and no file chosen in Print Setup: the page becomes a PDF file that
         // the user names, starting beside the current workfile.
         std::string path = "*.pdf";
-        if (!AskFileName(ctx.services, FileDialogKind::Save, &plot, QStringLiteral("Print to File..."),
+        if (!AskFileName(request.files, request.messages, MessageOwner::MainWindow, FileDialogKind::Save,
+                         request.owner, QStringLiteral("Print to File..."),
                          QStringLiteral("PDF Files(*.pdf)"), QStringLiteral("*.pdf"),
-                         SaveDialogFolder(ctx.model.currentFileName, WorkfileDirectory()), path))
+                         SaveDialogFolder(request.model.currentFileName, WorkfileDirectory()), path))
             return 0;
         printer->setOutputFileName(QString::fromStdString(path));
     }
@@ -141,20 +126,20 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     // Landscape is asked before the page size is read, so W and H describe the page as it is printed.
     printer->setPageOrientation(QPageLayout::Landscape);
 
-    const QImage screen = ScreenCopy(plot.visibleImage(), *printer, kind);
+    const QImage screen = ScreenCopy(request.screen, *printer, kind);
     // The marks the window shows over a re-drawn picture are drawn again on the page; a colour picture's
     // screen copy holds them already.
-    const std::vector<StagnationPoint> marks = plot.showStagnationPoints
-                                                   ? FindStagnationPoints(ctx.model, ctx.model.bounds)
+    const std::vector<StagnationPoint> marks = request.stagnationMarks
+                                                   ? FindStagnationPoints(request.model, request.model.bounds)
                                                    : std::vector<StagnationPoint>{};
 
-    const PrinterCapabilities caps = ctx.capabilities.value_or(PrinterCapabilities{});
+    const PrinterCapabilities caps = request.capabilities.value_or(PrinterCapabilities{});
     if (!caps.bitmapCopies) {
-        StopBox(ctx, "BITBLT is not available on this printer");
+        StopBox(request, "BITBLT is not available on this printer");
         return 0;
     }
     if (!caps.raster) {
-        StopBox(ctx, "DT_RASPRINTER is not available on this printer");
+        StopBox(request, "DT_RASPRINTER is not available on this printer");
         return 0;
     }
 
@@ -163,8 +148,9 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     if (!painter.begin(printer.get())) {
         // A file that cannot be written is said; a printer that refuses the document is left silent.
         if (!PrintsToPrinter(*printer))
-            StopBox(ctx, "Cannot write " + (file.target().empty() ? printer->outputFileName().toStdString()
-                                                                  : file.target()));
+            StopBox(request,
+                    "Cannot write " +
+                        (file.target().empty() ? printer->outputFileName().toStdString() : file.target()));
         return 1;
     }
     const int W = printer->width();
@@ -173,12 +159,12 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (redrawn) {
-        ctx.status.ShowStatus(0, StringId::Printing);
-        ctx.status.ShowStatus(1, StringId::HitEscToStopPrinting);
+        request.status.ShowStatus(0, StringId::Printing);
+        request.status.ShowStatus(1, StringId::HitEscToStopPrinting);
     }
     static const ColorPalette black{};
-    const ColorPalette& palette = ctx.palette ? *ctx.palette : black;
-    const std::string fileName = ctx.model.currentFileName;
+    const ColorPalette& palette = request.palette ? *request.palette : black;
+    const std::string fileName = request.model.currentFileName;
 
     PrintedPageHooks hooks;
     hooks.stretchPicture = [&](const PixelRect& box) {
@@ -192,15 +178,15 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
 
     // The page is drawn on a worker while this thread keeps the window alive and turns Escape into the
     // state the picture polls; the plot window takes no input meanwhile.
-    (void)ctx.escape.escapePressed();
+    (void)request.escape.escapePressed();
     PrintedPageResult result;
     QEventLoop wait;
-    plot.setPrinting(true);
+    if (request.busy) request.busy(true);
     std::thread worker([&] {
         {
             PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
             page.setVectorLines(true);
-            result = DrawPrintedPages(page, kind, ctx.model, fileName, palette, ctx.escape, hooks);
+            result = DrawPrintedPages(page, kind, request.model, fileName, palette, request.escape, hooks);
         }
         // The document ends on the thread that drew its text: the fonts it embeds live in that thread's
         // font cache, which goes with the thread.
@@ -209,28 +195,16 @@ int PrintJob(PlotWindow& plot, PrintJobContext& ctx) {
     });
     wait.exec();
     worker.join();
-    plot.setPrinting(false);
+    if (request.busy) request.busy(false);
 
     if (redrawn) {
-        ctx.status.ShowStatus(0, StringId::Done);
-        ctx.status.ShowStatus(1, StringId::Blank);
+        request.status.ShowStatus(0, StringId::Done);
+        request.status.ShowStatus(1, StringId::Blank);
     }
     QApplication::restoreOverrideCursor();
-    if (result.stretchFailed) StopBox(ctx, "An error occured while printing");
-    if (std::string error; !file.finish(error)) StopBox(ctx, error);
+    if (result.stretchFailed) StopBox(request, "An error occured while printing");
+    if (std::string error; !file.finish(error)) StopBox(request, error);
     return 1;
-}
-
-void InstallPrinting(ShellServices& services, MainWindow& window, KeptPrinterSettings& printer) {
-    MainWindow* w = &window;
-    KeptPrinterSettings* kept = &printer;
-    ShellServices* s = &services;
-    window.plotWindow()->printJob = [w, kept, s](PlotWindow& plot) {
-        PrintJobContext ctx{w->model(), w->view(), w->shell(),           w->statusLine(), w->escape(),
-                            *s,         *kept,     &w->palette().colors, std::nullopt};
-        (void)PrintJob(plot, ctx);
-    };
-    services.dialogs.printerSetup = [kept](QWidget* owner) { (void)PrinterSetup(owner, *kept); };
 }
 
 } // namespace velkora

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box_messages.h"
+#include "gui/message_box_messages.h"
 #include "installer/gui/install_window.h"
 #include "installer/scripted_install.h"
 

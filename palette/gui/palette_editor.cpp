@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/save_folder.h"
-#include "app/shell_pictures.h"
-#include "app/shell_services.h"
+#include "gui/file_chooser.h"
+#include "gui/save_folder.h"
+#include "gui/shell_pictures.h"
 #include "palette/palette_file.h"
 #include "platform/messages.h"
 #include "platform/qt/painter_surface.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "app/dialogs/install_dialogs.h"
+#include "app/composition.h"
 #include "shell_fixture.h"
 
 namespace velkora::test {

@@ -13,12 +13,11 @@
 #include <cmath>
 
 #include "app/colour_scale_window.h"
-#include "app/edit_box_number.h"
-#include "app/face_button.h"
 #include "app/main_client.h"
-#include "app/shell_paths.h"
-#include "app/undo/flow_history.h"
 #include "bench/bench_flows.h"
+#include "gui/edit_box_number.h"
+#include "gui/face_button.h"
+#include "gui/shell_paths.h"
 #include "model/workfile.h"
 #include "palette/colour_scale.h"
 #include "platform/options_file.h"
@@ -26,6 +25,7 @@
 #include "platform/string_table.h"
 #include "shell_fixture.h"
 #include "support/german_locale.h"
+#include "undo/flow_history.h"
 
 using namespace velkora;
 using namespace velkora::test;

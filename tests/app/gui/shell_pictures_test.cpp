@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-#include "app/shell_pictures.h"
-#include "app/tool_state.h"
+#include "document/tool_state.h"
+#include "gui/shell_pictures.h"
 
 using namespace velkora;
 

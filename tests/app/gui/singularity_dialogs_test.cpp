@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QSet>
 
-#include "app/dialogs/singularity_edit_dialog.h"
-#include "app/dialogs/singularity_list_dialog.h"
-#include "app/tool_state.h"
 #include "dialog_driver.h"
+#include "dialogs/singularity_edit_dialog.h"
+#include "dialogs/singularity_list_dialog.h"
+#include "document/tool_state.h"
 #include "platform/string_table.h"
 
 using namespace velkora;

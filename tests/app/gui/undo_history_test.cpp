@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/dialogs/singularity_list_dialog.h"
 #include "app/status_line.h"
-#include "app/undo/flow_history.h"
 #include "dialog_driver.h"
+#include "dialogs/singularity_list_dialog.h"
 #include "model/workfile.h"
+#include "undo/flow_history.h"
 #include "view/view_navigation.h"
 
 using namespace velkora;

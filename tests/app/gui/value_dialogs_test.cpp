@@ -5,10 +5,10 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "app/about_box.h"
-#include "app/dialogs/dialog_controls.h"
-#include "app/face_button.h"
 #include "dialog_driver.h"
+#include "dialogs/about_box.h"
+#include "dialogs/dialog_controls.h"
+#include "gui/face_button.h"
 #include "model/workfile.h"
 
 using namespace velkora;

@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "app/colour_scale_window.h"
-#include "app/face_button.h"
 #include "app/gui/shell_fixture.h"
 #include "app/palette_editor_slot.h"
+#include "gui/face_button.h"
 #include "palette/colour_scale.h"
 #include "palette/gui/palette_editor.h"
 #include "palette/palette_file.h"

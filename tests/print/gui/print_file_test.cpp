@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "../../app/gui/shell_fixture.h"
+#include "app/composition.h"
 #include "app/menu_resource.h"
 #include "print/print_job.h"
 

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "../../app/gui/shell_fixture.h"
+#include "app/composition.h"
 #include "app/menu_resource.h"
 #include "platform/string_table.h"
 #include "print/print_job.h"
@@ -381,16 +382,9 @@ class PrintJobTest : public QObject {
         const ViewTransform before = s.view();
         const QString pdf = dir_.filePath("refused.pdf");
         s.files.next = pdf.toStdString();
-        PrintJobContext ctx{s.model(),
-                            s.view(),
-                            s.window->shell(),
-                            s.window->statusLine(),
-                            s.window->escape(),
-                            s.services,
-                            s.printer,
-                            nullptr,
-                            PrinterCapabilities{bitmaps, raster}};
-        QCOMPARE(PrintJob(*s.plot(), ctx), 0);
+        PrintRequest request = PrintRequestFor(s.services, *s.window, s.printer);
+        request.capabilities = PrinterCapabilities{bitmaps, raster};
+        QCOMPARE(PrintJob(request), 0);
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(s.lastBoxText(), message.toStdString());
         QCOMPARE(s.messages.boxes.back().caption, std::string("VELKORA"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/about_box.h"
+#include "dialogs/about_box.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/shell_pictures.h"
+#include "gui/shell_pictures.h"
 
 namespace velkora {
 

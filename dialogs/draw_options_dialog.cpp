@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/draw_options_dialog.h"
+#include "dialogs/draw_options_dialog.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 namespace velkora {
 

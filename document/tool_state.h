@@ -71,7 +71,4 @@ void UpdateToolState(ToolState& state, int currentKind);
 /// current kind.
 void ApplyIconCell(int cell, ToolState& state, std::int16_t& currentKind);
 
-/// \brief The menu command that carries the check mark of a tool mode (none outside 1..7).
-[[nodiscard]] std::optional<int> ToolModeMenuCommand(int toolMode);
-
 } // namespace velkora

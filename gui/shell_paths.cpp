@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell_paths.h"
+#include "gui/shell_paths.h"
 
 #include <QDir>
 

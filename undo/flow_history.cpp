@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/undo/flow_history.h"
+#include "undo/flow_history.h"
 
 #include <memory>
 #include <utility>

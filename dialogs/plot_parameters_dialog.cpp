@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/plot_parameters_dialog.h"
+#include "dialogs/plot_parameters_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 namespace velkora {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/face_button.h"
+#include "gui/face_button.h"
 
 #include <QPainter>
 
-#include "app/shell_pictures.h"
+#include "gui/shell_pictures.h"
 
 namespace velkora {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/message_box_messages.h"
+#include "gui/message_box_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

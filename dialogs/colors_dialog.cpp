@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/colors_dialog.h"
+#include "dialogs/colors_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/bevel_borders.h"
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
+#include "gui/bevel_borders.h"
 #include "palette/gui/pick_color.h"
 
 namespace velkora {

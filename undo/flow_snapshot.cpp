@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/undo/flow_snapshot.h"
+#include "undo/flow_snapshot.h"
 
 #include <bit>
 
-#include "app/shell_state.h"
+#include "document/shell_state.h"
 
 namespace velkora {
 

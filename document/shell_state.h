@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/circulation.h"
-#include "app/tool_state.h"
+#include "document/tool_state.h"
 
 namespace velkora {
 

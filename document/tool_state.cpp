@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/tool_state.h"
-
-#include "app/command_ids.h"
+#include "document/tool_state.h"
 
 namespace velkora {
 
@@ -70,27 +68,6 @@ void ApplyIconCell(int cell, ToolState& state, std::int16_t& currentKind) {
         state.flowLineKind = static_cast<FlowLineKind>(cell - 7);
     else if (cell >= 14 && cell <= 16)
         currentKind = static_cast<std::int16_t>(301 + cell - 14);
-}
-
-std::optional<int> ToolModeMenuCommand(int toolMode) {
-    switch (toolMode) {
-    case InsertTool:
-        return cmd::InsertMode;
-    case MoveTool:
-        return cmd::MoveMode;
-    case DeleteTool:
-        return cmd::DeleteMode;
-    case ParticleEmissionTool:
-        return cmd::ParticleEmission;
-    case FlowSquaresTool:
-        return cmd::FlowSquares;
-    case CirculationTool:
-        return cmd::CirculationMode;
-    case GraphTool:
-        return cmd::GraphMode;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace velkora

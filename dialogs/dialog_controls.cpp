@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/edit_box_number.h"
+#include "gui/edit_box_number.h"
 
 namespace velkora {
 

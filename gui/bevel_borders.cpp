@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bevel_borders.h"
+#include "gui/bevel_borders.h"
 
 #include <QPainter>
 #include <QPoint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell_pictures.h"
+#include "gui/shell_pictures.h"
 
 #include <QFile>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <QSvgRenderer>
 #include <array>
 
-#include "app/tool_state.h"
+#include "document/tool_state.h"
 
 static void InitShellResources() {
     Q_INIT_RESOURCE(velkora);

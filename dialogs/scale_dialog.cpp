@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/scale_dialog.h"
+#include "dialogs/scale_dialog.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 namespace velkora {
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/install_dialogs.h"
+#include "app/composition.h"
 
 #include <memory>
 
-#include "app/about_box.h"
-#include "app/dialogs/circulation_dialog.h"
-#include "app/dialogs/color_block_size_dialog.h"
-#include "app/dialogs/draw_options_dialog.h"
-#include "app/dialogs/plot_parameters_dialog.h"
-#include "app/dialogs/scale_dialog.h"
-#include "app/dialogs/singularity_edit_dialog.h"
-#include "app/dialogs/singularity_list_dialog.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
-#include "app/undo/flow_commands.h"
+#include "dialogs/about_box.h"
+#include "dialogs/circulation_dialog.h"
+#include "dialogs/color_block_size_dialog.h"
+#include "dialogs/draw_options_dialog.h"
+#include "dialogs/plot_parameters_dialog.h"
+#include "dialogs/scale_dialog.h"
+#include "dialogs/singularity_edit_dialog.h"
+#include "dialogs/singularity_list_dialog.h"
+#include "undo/flow_commands.h"
 
 namespace velkora {
 
@@ -48,6 +48,34 @@ void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPick
         return RunSingularityEditDialog(owner, w->model(), editTarget, *messages);
     };
     d.about = [](QWidget* owner) { return RunAboutBox(owner); };
+}
+
+PrintRequest PrintRequestFor(ShellServices& services, MainWindow& window, KeptPrinterSettings& printer) {
+    PlotWindow& plot = *window.plotWindow();
+    return PrintRequest{window.model(),
+                        window.shell().tools.flowLineKind,
+                        &window.palette().colors,
+                        plot.visibleImage(),
+                        plot.showStagnationPoints,
+                        window.escape(),
+                        window.statusLine(),
+                        services.messages,
+                        services.files,
+                        &plot,
+                        printer,
+                        [p = &plot](bool on) { p->setPrinting(on); },
+                        std::nullopt};
+}
+
+void InstallPrinting(ShellServices& services, MainWindow& window, KeptPrinterSettings& printer) {
+    MainWindow* w = &window;
+    KeptPrinterSettings* kept = &printer;
+    ShellServices* s = &services;
+    window.plotWindow()->printJob = [w, kept, s](PlotWindow&) {
+        PrintRequest request = PrintRequestFor(*s, *w, *kept);
+        (void)PrintJob(request);
+    };
+    services.dialogs.printerSetup = [kept](QWidget* owner) { (void)PrinterSetup(owner, *kept); };
 }
 
 } // namespace velkora

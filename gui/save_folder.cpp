@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/save_folder.h"
+#include "gui/save_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

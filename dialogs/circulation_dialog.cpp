@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/circulation_dialog.h"
+#include "dialogs/circulation_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 namespace velkora {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/singularity_list_dialog.h"
+#include "dialogs/singularity_list_dialog.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/dialogs/dialog_controls.h"
-#include "app/dialogs/singularity_edit_dialog.h"
+#include "dialogs/dialog_controls.h"
+#include "dialogs/singularity_edit_dialog.h"
 #include "platform/string_table.h"
 
 namespace velkora {

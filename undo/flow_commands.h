@@ -5,7 +5,7 @@
 #include <QUndoCommand>
 #include <functional>
 
-#include "app/undo/flow_snapshot.h"
+#include "undo/flow_snapshot.h"
 
 namespace velkora {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/edit_box_number.h"
+#include "gui/edit_box_number.h"
 #include "model/angles.h"
 
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "app/undo/flow_commands.h"
+#include "undo/flow_commands.h"
 
 namespace velkora {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/undo/flow_commands.h"
+#include "undo/flow_commands.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs/color_block_size_dialog.h"
+#include "dialogs/color_block_size_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/dialogs/dialog_controls.h"
+#include "dialogs/dialog_controls.h"
 
 namespace velkora {
 
