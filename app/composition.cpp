@@ -13,7 +13,7 @@
 #include "dialogs/scale_dialog.h"
 #include "dialogs/singularity_edit_dialog.h"
 #include "dialogs/singularity_list_dialog.h"
-#include "undo/flow_commands.h"
+#include "document/flow_change.h"
 
 namespace velkora {
 
@@ -41,7 +41,9 @@ void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPick
         // Each edit, addition, cut and paste is its own step in the history.
         return RunSingularityListDialog(
             owner, w->model(), *clipboard, *messages, [w](SingularityListChange c) {
-                w->recordChange(static_cast<int>(FlowChange::ListEdit) + static_cast<int>(c));
+                static constexpr FlowChange Steps[] = {FlowChange::ListEdit, FlowChange::ListAdd,
+                                                       FlowChange::ListCut, FlowChange::ListPaste};
+                w->recordChange(Steps[static_cast<int>(c)]);
             });
     };
     d.singularityEdit = [w, messages](QWidget* owner, int editTarget) {

@@ -23,22 +23,21 @@ const QString WorkfilePattern = QStringLiteral("*.xyb");
 
 } // namespace
 
-FileCommands::FileCommands(QWidget& window, FlowModel& model, ViewTransform& view, ShellState& shell,
-                           StatusSink& status, ShellServices& services, PlotWindow& plot,
-                           std::function<void()> showUniformFlow)
-    : window_(window), model_(model), view_(view), shell_(shell), status_(status), services_(services),
-      plot_(plot), showUniformFlow_(std::move(showUniformFlow)) {}
+FileCommands::FileCommands(QWidget& window, Document& doc, StatusSink& status, ShellServices& services,
+                           PlotWindow& plot, std::function<void()> showUniformFlow)
+    : window_(window), doc_(doc), status_(status), services_(services), plot_(plot),
+      showUniformFlow_(std::move(showUniformFlow)) {}
 
 void FileCommands::updateTitle() {
-    window_.setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", model_.currentFileName.c_str()));
+    window_.setWindowTitle(QString::asprintf("%s - [%s]", "Velkora", doc_.model.currentFileName.c_str()));
 }
 
 bool FileCommands::newFlow() {
     if (!offerSave()) return false;
-    ClearSingularities(model_.table);
+    ClearSingularities(doc_.model.table);
     plot_.refreshPlot();
-    model_.flowModified = 0;
-    model_.currentFileName = std::string(LoadString(StringId::Untitled));
+    doc_.model.flowModified = 0;
+    doc_.model.currentFileName = std::string(LoadString(StringId::Untitled));
     updateTitle();
     return true;
 }
@@ -46,21 +45,21 @@ bool FileCommands::newFlow() {
 bool FileCommands::open() {
     // The question comes first, so that a loaded file never replaces unsaved work unasked.
     if (!offerSave()) return false;
-    shell_.fileDialogDir = WorkfileDirectory().toStdString();
-    shell_.fileDialogPath = "*.xyb";
+    doc_.shell.fileDialogDir = WorkfileDirectory().toStdString();
+    doc_.shell.fileDialogPath = "*.xyb";
     if (!AskFileName(services_, FileDialogKind::Open, &window_, QStringLiteral("Open File..."),
-                     WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),
-                     shell_.fileDialogPath)) {
+                     WorkfileDescription, WorkfilePattern, QString::fromStdString(doc_.shell.fileDialogDir),
+                     doc_.shell.fileDialogPath)) {
         return false;
     }
-    return openWorkfile(shell_.fileDialogPath);
+    return openWorkfile(doc_.shell.fileDialogPath);
 }
 
 bool FileCommands::openWorkfile(const std::string& path) {
     const bool loaded = WorkfileLoaded(
-        OpenFlow(path, model_, view_, plot_.width(), plot_.height(), status_, *services_.messages));
+        OpenFlow(path, doc_.model, doc_.view, plot_.width(), plot_.height(), status_, *services_.messages));
     if (loaded) {
-        model_.flowModified = 0;
+        doc_.model.flowModified = 0;
         updateTitle();
         if (showUniformFlow_) showUniformFlow_();
     }
@@ -70,7 +69,7 @@ bool FileCommands::openWorkfile(const std::string& path) {
 
 bool FileCommands::write(const std::string& path) {
     std::string error;
-    if (WriteWorkfileBinary(path, model_, status_, &error) == 1) return true;
+    if (WriteWorkfileBinary(path, doc_.model, status_, &error) == 1) return true;
     // A save that did not reach the disk must not pass for one that did.
     services_.messages->Show(MessageOwner::MainWindow, error.empty() ? "The file could not be saved." : error,
                              ProductCaption, MessageIcon::Stop, MessageButtons::Ok);
@@ -80,32 +79,34 @@ bool FileCommands::write(const std::string& path) {
 bool FileCommands::save() {
     // A flow never loaded or saved has no file yet, and one opened where it cannot be written (a shipped
     // sample of an installed copy) cannot be saved in place: ask for a name as Save As does.
-    if (model_.currentFileName == LoadString(StringId::Untitled) || !CanSaveTo(model_.currentFileName))
+    if (doc_.model.currentFileName == LoadString(StringId::Untitled) ||
+        !CanSaveTo(doc_.model.currentFileName))
         return saveAs();
-    if (!write(model_.currentFileName)) return false;
-    model_.flowModified = 0;
+    if (!write(doc_.model.currentFileName)) return false;
+    doc_.model.flowModified = 0;
     return true;
 }
 
 bool FileCommands::saveAs() {
-    shell_.fileDialogDir = SaveDialogFolder(model_.currentFileName, WorkfileDirectory()).toStdString();
-    shell_.fileDialogPath = "*.xyb";
+    doc_.shell.fileDialogDir =
+        SaveDialogFolder(doc_.model.currentFileName, WorkfileDirectory()).toStdString();
+    doc_.shell.fileDialogPath = "*.xyb";
     if (!AskFileName(services_, FileDialogKind::Save, &window_, FromView(LoadString(StringId::SaveFileAs)),
-                     WorkfileDescription, WorkfilePattern, QString::fromStdString(shell_.fileDialogDir),
-                     shell_.fileDialogPath)) {
+                     WorkfileDescription, WorkfilePattern, QString::fromStdString(doc_.shell.fileDialogDir),
+                     doc_.shell.fileDialogPath)) {
         return false;
     }
-    if (!write(shell_.fileDialogPath)) return false;
-    model_.currentFileName = shell_.fileDialogPath;
-    model_.flowModified = 0;
+    if (!write(doc_.shell.fileDialogPath)) return false;
+    doc_.model.currentFileName = doc_.shell.fileDialogPath;
+    doc_.model.flowModified = 0;
     updateTitle();
     return true;
 }
 
 bool FileCommands::offerSave() {
-    if (!model_.flowModified) return true;
+    if (!doc_.model.flowModified) return true;
     const std::string text =
-        QString::asprintf(LoadString(StringId::FileChanged).data(), model_.currentFileName.c_str())
+        QString::asprintf(LoadString(StringId::FileChanged).data(), doc_.model.currentFileName.c_str())
             .toStdString();
     switch (services_.messages->Show(MessageOwner::MainWindow, text, ProductCaption, MessageIcon::Question,
                                      MessageButtons::YesNoCancel)) {

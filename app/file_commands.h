@@ -5,10 +5,8 @@
 #include <string>
 
 #include "app/shell_services.h"
-#include "document/shell_state.h"
-#include "model/flow_model.h"
+#include "document/document.h"
 #include "platform/status_sink.h"
-#include "view/view_transform.h"
 
 class QWidget;
 
@@ -22,9 +20,8 @@ class FileCommands {
   public:
     /// \brief `window` owns the dialogs and carries the title; `showUniformFlow` puts a loaded uniform flow
     /// into the angle and speed boxes.
-    FileCommands(QWidget& window, FlowModel& model, ViewTransform& view, ShellState& shell,
-                 StatusSink& status, ShellServices& services, PlotWindow& plot,
-                 std::function<void()> showUniformFlow);
+    FileCommands(QWidget& window, Document& doc, StatusSink& status, ShellServices& services,
+                 PlotWindow& plot, std::function<void()> showUniformFlow);
 
     /// \brief New and Reset Data: the save question, then an empty table, "untitled" and a refreshed plot;
     /// the uniform flow, the view and every other value stay. A cancelled question changes nothing. True
@@ -54,9 +51,7 @@ class FileCommands {
     bool write(const std::string& path);
 
     QWidget& window_;
-    FlowModel& model_;
-    ViewTransform& view_;
-    ShellState& shell_;
+    Document& doc_;
     StatusSink& status_;
     ShellServices& services_;
     PlotWindow& plot_;

@@ -49,11 +49,11 @@ MainWindow::MainWindow(ShellServices& services, QWidget* parent) : QMainWindow(p
     buildClient();
     buildCommandTable();
     checkKindMenu(cmd::KindSource);
-    files_ = std::make_unique<FileCommands>(*this, model_, view_, shell_, status_, services_, *plot_,
+    files_ = std::make_unique<FileCommands>(*this, doc_, status_, services_, *plot_,
                                             [this] { showUniformFlowInBoxes(); });
     setUpHistory();
     // The start values are the model's defaults, set with the model above.
-    LoadDefaultPalette(palette_, SettingsFilePath(), DistributionDirectory().toStdString(),
+    LoadDefaultPalette(doc_.palette, SettingsFilePath(), DistributionDirectory().toStdString(),
                        *services_.messages);
     status_.ShowStatus(2, StringId::ProductNotice);
     // Options beyond the settings file's paths live in the program's own file beside it.
@@ -115,14 +115,14 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::buildClient() {
-    client_ = new MainClient(shell_.tools, status_, this);
+    client_ = new MainClient(doc_.shell.tools, status_, this);
     setCentralWidget(client_);
     connect(client_, &MainClient::stripClicked, this, &MainWindow::clickIconStrip);
 
-    plot_ = new PlotWindow(model_, view_, shell_, status_, escape_, services_, client_);
+    plot_ = new PlotWindow(doc_, status_, escape_, services_, client_);
     plot_->setObjectName(QStringLiteral("plot"));
-    scale_ = new ColourScaleWindow(palette_.colors, client_);
-    plot_->palette = &palette_.colors;
+    scale_ = new ColourScaleWindow(doc_.palette.colors, client_);
+    plot_->palette = &doc_.palette.colors;
     connect(plot_, &PlotWindow::scaleRangeChanged, scale_, &ColourScaleWindow::setScaleRange);
 
     const QFont font = StripWidgetFont();
@@ -168,9 +168,9 @@ void MainWindow::buildClient() {
     };
     // The captions sit where the layout puts them; the longest texts ("Stream Lines Psi constant...") need
     // the rest of their group frame, so each box reaches to its frame's inner edge.
-    kindCaption_ = caption(FromView(shell_.tools.kindCaption), QRect(204, 6, 78, 14));
-    flowCaption_ = caption(FromView(shell_.tools.flowCaption), QRect(290, 6, 156, 14));
-    modeCaption_ = caption(FromView(shell_.tools.modeCaption), QRect(454, 6, 182, 14));
+    kindCaption_ = caption(FromView(doc_.shell.tools.kindCaption), QRect(204, 6, 78, 14));
+    flowCaption_ = caption(FromView(doc_.shell.tools.flowCaption), QRect(290, 6, 156, 14));
+    modeCaption_ = caption(FromView(doc_.shell.tools.modeCaption), QRect(454, 6, 182, 14));
     positionReadout_ = caption(QString(), QRect(5, 0, 112, 14));
     positionReadout_->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
     connect(plot_, &PlotWindow::positionChanged, positionReadout_, &QLabel::setText);
@@ -201,7 +201,7 @@ void MainWindow::showMaximizedFromDefaultSize() {
 }
 
 void MainWindow::fitStartView() {
-    FitView(view_, model_.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
+    FitView(doc_.view, doc_.model.bounds, plot_->width(), plot_->height(), -15.0, -10.0, 15.0, 10.0);
     plot_->invalidate(true);
     startHistory();
 }
@@ -209,8 +209,8 @@ void MainWindow::fitStartView() {
 void MainWindow::followStartFit() {
     if (!startFitPending_) return;
     // The bounds of the start view, or of the workfile named on the command line, fitted anew.
-    const ViewBounds b = model_.bounds;
-    FitView(view_, model_.bounds, plot_->width(), plot_->height(), b.xmin, b.ymin, b.xmax, b.ymax);
+    const ViewBounds b = doc_.model.bounds;
+    FitView(doc_.view, doc_.model.bounds, plot_->width(), plot_->height(), b.xmin, b.ymin, b.xmax, b.ymax);
     plot_->invalidate(true);
     startHistory();
     // Maximized at last: from now on a resize keeps the scales, as always.
@@ -235,7 +235,7 @@ void MainWindow::buildCommandTable() {
         // Unlike New, emptying the table is a step that can be taken back; the empty flow is "untitled"
         // and unmodified, as after New.
         if (files_->newFlow()) {
-            recordChange(static_cast<int>(FlowChange::ResetData));
+            recordChange(FlowChange::ResetData);
             history_->markSaved();
         }
     });
@@ -330,7 +330,7 @@ void MainWindow::refresh() {
 }
 
 void MainWindow::goCommand() {
-    if (IsFlowEmpty(model_)) {
+    if (IsFlowEmpty(doc_.model)) {
         services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo), ProductCaption,
                                  MessageIcon::Information, MessageButtons::Ok);
         return;
@@ -340,11 +340,11 @@ void MainWindow::goCommand() {
 }
 
 void MainWindow::toggleAxis() {
-    if (model_.axisOn == 0)
-        model_.axisOn = 1;
-    else if (model_.axisOn == 1)
-        model_.axisOn = 0;
-    setChecked(cmd::AxisOn, model_.axisOn == 1);
+    if (doc_.model.axisOn == 0)
+        doc_.model.axisOn = 1;
+    else if (doc_.model.axisOn == 1)
+        doc_.model.axisOn = 0;
+    setChecked(cmd::AxisOn, doc_.model.axisOn == 1);
     plot_->invalidate(false);
 }
 
@@ -352,15 +352,15 @@ void MainWindow::exportPicture() {
     std::string path;
     if (!AskFileName(services_, FileDialogKind::Save, this, QStringLiteral("Export Picture..."),
                      QStringLiteral("Pictures"), QStringLiteral("*.png *.svg"),
-                     SaveDialogFolder(model_.currentFileName, WorkfileDirectory()), path))
+                     SaveDialogFolder(doc_.model.currentFileName, WorkfileDirectory()), path))
         return;
     if (!path.ends_with(".png") && !path.ends_with(".svg") && !path.ends_with(".PNG") &&
         !path.ends_with(".SVG"))
         path += ".png";
     plot_->flushRepaint();
-    const ShownPicture shown{&plot_->visibleImage(), plot_->deviceSize(), shell_.tools.flowLineKind,
+    const ShownPicture shown{&plot_->visibleImage(), plot_->deviceSize(), doc_.shell.tools.flowLineKind,
                              plot_->retainedValid(), plot_->showStagnationPoints};
-    if (!ExportPicture(path, shown, model_, view_, palette_.colors))
+    if (!ExportPicture(path, shown, doc_.model, doc_.view, doc_.palette.colors))
         services_.messages->Show(MessageOwner::MainWindow, "Cannot write " + path, ProductCaption,
                                  MessageIcon::Stop, MessageButtons::Ok);
 }
@@ -385,7 +385,7 @@ void MainWindow::focusBox(int id) {
 }
 
 void MainWindow::setToolMode(int mode) {
-    shell_.tools.toolMode = static_cast<std::int16_t>(mode);
+    doc_.shell.tools.toolMode = static_cast<std::int16_t>(mode);
     showToolState();
     checkToolMenu();
 }
@@ -394,14 +394,14 @@ void MainWindow::setFlowLineKind(int command) {
     for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
         setChecked(c, false);
     setChecked(command, true);
-    shell_.tools.flowLineKind = static_cast<FlowLineKind>(command - cmd::FlowLinesFirst + 1);
+    doc_.shell.tools.flowLineKind = static_cast<FlowLineKind>(command - cmd::FlowLinesFirst + 1);
     showToolState();
 }
 
 void MainWindow::setContourShape(int shape) {
     setChecked(cmd::Rectangular, shape == RectangularContour);
     setChecked(cmd::Elliptical, shape == EllipticalContour);
-    shell_.contourShape = static_cast<std::int16_t>(shape);
+    doc_.shell.contourShape = static_cast<std::int16_t>(shape);
 }
 
 void MainWindow::readBox(int id) {
@@ -418,21 +418,20 @@ void MainWindow::readBox(int id) {
     }
     switch (id) {
     case cmd::IntensityBox:
-        model_.currentIntensity = value;
+        doc_.model.currentIntensity = value;
         break;
     case cmd::AngleBox:
-        model_.uniform.angle = value;
+        doc_.model.uniform.angle = value;
         break;
     case cmd::SpeedBox:
-        model_.uniform.speed = value;
+        doc_.model.uniform.speed = value;
         break;
     default:
         return;
     }
     boxTexts_[static_cast<std::size_t>(i)] = box->text();
     if (id != cmd::IntensityBox)
-        recordChange(
-            static_cast<int>(id == cmd::AngleBox ? FlowChange::UniformAngle : FlowChange::UniformSpeed));
+        recordChange(id == cmd::AngleBox ? FlowChange::UniformAngle : FlowChange::UniformSpeed);
 }
 
 int MainWindow::boxIndex(const QObject* object) const {
@@ -452,9 +451,9 @@ void MainWindow::setBoxText(QLineEdit* box, const QString& text) {
 
 void MainWindow::showUniformFlowInBoxes() {
     const double degrees =
-        static_cast<double>(static_cast<long double>(model_.uniform.angle) * 180.0L / PiExtended);
+        static_cast<double>(static_cast<long double>(doc_.model.uniform.angle) * 180.0L / PiExtended);
     setBoxText(editBox(cmd::AngleBox), QString::asprintf("%.2lf", degrees));
-    setBoxText(editBox(cmd::SpeedBox), QString::asprintf("%.2lf", model_.uniform.speed));
+    setBoxText(editBox(cmd::SpeedBox), QString::asprintf("%.2lf", doc_.model.uniform.speed));
 }
 
 // ------------------------------------------------------------------------------------------ help, dialogs
@@ -482,31 +481,31 @@ int MainWindow::runDialog(const std::function<int(QWidget*)>& dialog) {
 
 void MainWindow::runSingularityList() {
     (void)runDialog(services_.dialogs.singularityList);
-    recordChange(static_cast<int>(FlowChange::SingularityList));
+    recordChange(FlowChange::SingularityList);
     command(cmd::RefreshButton);
 }
 
 void MainWindow::runScaleDialog() {
     // The dialog fits the view on every OK, also on one it refuses to close on.
     const int result = runDialog(services_.dialogs.scale);
-    recordChange(static_cast<int>(FlowChange::Scale));
+    recordChange(FlowChange::Scale);
     if (result != 0) command(cmd::RefreshButton);
 }
 
 void MainWindow::runPlotParametersDialog() {
     const int result = runDialog(services_.dialogs.plotParameters);
-    recordChange(static_cast<int>(FlowChange::PlotParameters));
+    recordChange(FlowChange::PlotParameters);
     if (result != 0) plot_->refreshPlot();
 }
 
 void MainWindow::runDrawOptionsDialog() {
     (void)runDialog(services_.dialogs.drawOptions);
-    recordChange(static_cast<int>(FlowChange::DrawOptions));
+    recordChange(FlowChange::DrawOptions);
 }
 
 void MainWindow::runColorsDialog() {
     (void)runDialog(services_.dialogs.colors);
-    recordChange(static_cast<int>(FlowChange::Colors));
+    recordChange(FlowChange::Colors);
 }
 
 void MainWindow::runPaletteEditor() {
@@ -515,12 +514,12 @@ void MainWindow::runPaletteEditor() {
 
 void MainWindow::runBrushSizeDialog() {
     (void)runDialog(services_.dialogs.brushSize);
-    recordChange(static_cast<int>(FlowChange::ColorBlockSize));
+    recordChange(FlowChange::ColorBlockSize);
 }
 
 void MainWindow::runCirculationPointsDialog() {
     (void)runDialog(services_.dialogs.circulationPoints);
-    recordChange(static_cast<int>(FlowChange::CirculationPoints));
+    recordChange(FlowChange::CirculationPoints);
 }
 
 void MainWindow::runPrinterSetup() {
@@ -538,39 +537,39 @@ void MainWindow::setChecked(int command, bool on) {
 }
 
 void MainWindow::showToolState() {
-    UpdateToolState(shell_.tools, model_.currentKind);
-    modeCaption_->setText(FromView(shell_.tools.modeCaption));
-    flowCaption_->setText(FromView(shell_.tools.flowCaption));
-    kindCaption_->setText(FromView(shell_.tools.kindCaption));
+    UpdateToolState(doc_.shell.tools, doc_.model.currentKind);
+    modeCaption_->setText(FromView(doc_.shell.tools.modeCaption));
+    flowCaption_->setText(FromView(doc_.shell.tools.flowCaption));
+    kindCaption_->setText(FromView(doc_.shell.tools.kindCaption));
     client_->update(QRect(200, 20, 440, 28));
 }
 
 void MainWindow::checkToolMenu() {
     for (int c = cmd::FlowLinesFirst; c <= cmd::FlowLinesLast; ++c)
         setChecked(c, false);
-    setChecked(cmd::FlowLinesFirst - 1 + static_cast<int>(shell_.tools.flowLineKind), true);
+    setChecked(cmd::FlowLinesFirst - 1 + static_cast<int>(doc_.shell.tools.flowLineKind), true);
     for (int c = cmd::InsertMode; c <= cmd::GraphMode; ++c)
         setChecked(c, false);
     for (int c = cmd::ParticleEmission; c <= cmd::FlowSquares; ++c)
         setChecked(c, false);
-    if (const auto item = ToolModeMenuCommand(shell_.tools.toolMode)) setChecked(*item, true);
+    if (const auto item = ToolModeMenuCommand(doc_.shell.tools.toolMode)) setChecked(*item, true);
     for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c)
         setChecked(c, false);
-    setChecked(model_.currentKind, true);
+    setChecked(doc_.model.currentKind, true);
 }
 
 void MainWindow::checkKindMenu(int command) {
     for (int c = cmd::KindSource; c <= cmd::KindDipole; ++c)
         setChecked(c, false);
     setChecked(command, true);
-    model_.currentKind = static_cast<std::int16_t>(command);
+    doc_.model.currentKind = static_cast<std::int16_t>(command);
 }
 
 void MainWindow::clickIconStrip(QPoint point) {
     if (plot_->pictureRunning()) return;
     const auto cell = IconCellAt(point.x(), point.y());
     if (!cell) return;
-    ApplyIconCell(*cell, shell_.tools, model_.currentKind);
+    ApplyIconCell(*cell, doc_.shell.tools, doc_.model.currentKind);
     showToolState();
     checkToolMenu();
 }

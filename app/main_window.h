@@ -12,11 +12,9 @@
 
 #include "app/shell_services.h"
 #include "app/status_line.h"
-#include "document/shell_state.h"
-#include "model/flow_model.h"
-#include "palette/color_palette.h"
+#include "document/document.h"
+#include "document/flow_change.h"
 #include "platform/escape_poll.h"
-#include "view/view_transform.h"
 
 class QAction;
 class QMenuBar;
@@ -57,11 +55,13 @@ class MainWindow final : public QMainWindow {
     /// \brief Opens a workfile as "Open..." does after its dialog (used for a path given at start-up).
     void openWorkfile(const std::string& path);
 
-    [[nodiscard]] FlowModel& model() { return model_; }
-    [[nodiscard]] ViewTransform& view() { return view_; }
-    [[nodiscard]] ShellState& shell() { return shell_; }
+    /// \brief The flow, the view, the shell's choices, the palette and the history's last state.
+    [[nodiscard]] Document& document() { return doc_; }
+    [[nodiscard]] FlowModel& model() { return doc_.model; }
+    [[nodiscard]] ViewTransform& view() { return doc_.view; }
+    [[nodiscard]] ShellState& shell() { return doc_.shell; }
     [[nodiscard]] StatusLine& statusLine() { return status_; }
-    [[nodiscard]] PaletteState& palette() { return palette_; }
+    [[nodiscard]] PaletteState& palette() { return doc_.palette; }
     [[nodiscard]] KeyStateEscapePoll& escape() { return escape_; }
     [[nodiscard]] PlotWindow* plotWindow() const { return plot_; }
     [[nodiscard]] ColourScaleWindow* colourScaleWindow() const { return scale_; }
@@ -78,10 +78,10 @@ class MainWindow final : public QMainWindow {
     /// \brief The undo history of the flow and the view.
     [[nodiscard]] FlowHistory& history() const { return *history_; }
     /// \brief Records the change to the flow since the last recorded state as one step of the history;
-    /// `change` is a FlowChange, `kind` the singularity kind that names it.
-    void recordChange(int change, int kind = 0);
+    /// `kind` is the singularity kind that names it.
+    void recordChange(FlowChange change, int kind = 0);
     /// \brief The bounds Home returns to: those the flow was loaded or last scaled with.
-    [[nodiscard]] const ViewBounds& homeBounds() const { return homeBounds_; }
+    [[nodiscard]] const ViewBounds& homeBounds() const { return doc_.homeBounds; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,10 +145,7 @@ class MainWindow final : public QMainWindow {
     bool routeUndoKeyToBox(QObject* watched, QEvent* event);
 
     ShellServices& services_;
-    FlowModel model_;
-    ViewTransform view_;
-    ShellState shell_;
-    PaletteState palette_;
+    Document doc_;
     StatusLine status_;
     KeyStateEscapePoll escape_;
 
@@ -173,7 +170,6 @@ class MainWindow final : public QMainWindow {
     bool startFitPending_ = false; ///< the start view follows the plot's size until the maximize arrives
     FlowHistory* history_ = nullptr;
     std::unordered_map<int, std::function<void(int)>> commands_; ///< command id -> what it does
-    ViewBounds homeBounds_;
 };
 
 } // namespace velkora

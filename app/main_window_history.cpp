@@ -17,7 +17,7 @@ namespace velkora {
 
 void MainWindow::setUpHistory() {
     history_ = new FlowHistory(
-        model_, view_, shell_,
+        doc_,
         [this](FlowRefresh refresh) {
             if (refresh == FlowRefresh::Plot) plot_->refreshPlot();
             if (refresh == FlowRefresh::UniformBoxes) showUniformFlowInBoxes();
@@ -25,8 +25,8 @@ void MainWindow::setUpHistory() {
         this);
     connect(history_, &FlowHistory::changed, this, &MainWindow::showHistoryInMenu);
     connect(plot_, &PlotWindow::flowEdited, this,
-            [this](int change, int kind) { recordChange(change, kind); });
-    homeBounds_ = model_.bounds;
+            [this](FlowChange change, int kind) { recordChange(change, kind); });
+    doc_.homeBounds = doc_.model.bounds;
     showHistoryInMenu();
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         connect(boxes_[i], &QLineEdit::textEdited, this, [this, i] { typedSinceFocus_[i] = true; });
@@ -34,12 +34,11 @@ void MainWindow::setUpHistory() {
 
 void MainWindow::startHistory() {
     history_->reset();
-    homeBounds_ = model_.bounds;
+    doc_.homeBounds = doc_.model.bounds;
 }
 
-void MainWindow::recordChange(int change, int kind) {
-    const auto c = static_cast<FlowChange>(change);
-    if (history_->record(c, kind) && c == FlowChange::Scale) homeBounds_ = model_.bounds;
+void MainWindow::recordChange(FlowChange c, int kind) {
+    if (history_->record(c, kind) && c == FlowChange::Scale) doc_.homeBounds = doc_.model.bounds;
     // The changes made on the plot itself show at once with Live Redraw.
     if (c == FlowChange::Insert || c == FlowChange::Move || c == FlowChange::Delete ||
         c == FlowChange::EditSingularity)
@@ -62,7 +61,7 @@ void MainWindow::showHistoryInMenu() {
 
 void MainWindow::goHome() {
     if (plot_->pictureRunning()) return;
-    (void)plot_->showBounds(homeBounds_, static_cast<int>(FlowChange::HomeView));
+    (void)plot_->showBounds(doc_.homeBounds, FlowChange::HomeView);
 }
 
 void MainWindow::zoomAboutCentre(int notches) {

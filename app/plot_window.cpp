@@ -17,9 +17,9 @@
 
 #include "analysis/circulation.h"
 #include "app/command_ids.h"
+#include "document/flow_change.h"
 #include "gui/shell_pictures.h"
 #include "platform/string_table.h"
-#include "undo/flow_commands.h"
 #include "view/view_navigation.h"
 
 namespace velkora {
@@ -56,10 +56,10 @@ void CopyOver(QImage& to, const QImage& from) {
 
 } // namespace
 
-PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
-                       KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent)
-    : QWidget(parent), model_(model), view_(view), shell_(shell), status_(status), escape_(escape),
-      services_(services), worker_(new PictureWorker(*this)),
+PlotWindow::PlotWindow(Document& doc, StatusSink& status, KeyStateEscapePoll& escape, ShellServices& services,
+                       QWidget* parent)
+    : QWidget(parent), doc_(doc), model_(doc.model), view_(doc.view), shell_(doc.shell), status_(status),
+      escape_(escape), services_(services), worker_(new PictureWorker(*this)),
       frames_(new LiveFrames(*this, escape_, status_, [this](QImage& frame) { showFrame(frame); })) {
     connect(frames_, &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -411,7 +411,7 @@ void PlotWindow::insertAt(QPoint p) {
     if (y == 0.0) y = 0.0001;
     (void)AppendSingularity(model_.table, model_.currentKind, x, y, model_.currentIntensity);
     model_.flowModified = 1;
-    emit flowEdited(static_cast<int>(FlowChange::Insert), model_.currentKind);
+    emit flowEdited(FlowChange::Insert, model_.currentKind);
 }
 
 void PlotWindow::editSingularityAt(double x, double y) {
@@ -422,8 +422,7 @@ void PlotWindow::editSingularityAt(double x, double y) {
     if (services_.dialogs.singularityEdit(window(), i) != 0) {
         invalidate(true);
         model_.flowModified = 1;
-        if (i < model_.table.count)
-            emit flowEdited(static_cast<int>(FlowChange::EditSingularity), model_.table[i].kind);
+        if (i < model_.table.count) emit flowEdited(FlowChange::EditSingularity, model_.table[i].kind);
     }
 }
 
@@ -434,7 +433,7 @@ void PlotWindow::deleteSingularityAt(double x, double y) {
     const int kind = model_.table[i].kind;
     RemoveSingularity(model_.table, i);
     refreshPlot();
-    emit flowEdited(static_cast<int>(FlowChange::Delete), kind);
+    emit flowEdited(FlowChange::Delete, kind);
 }
 
 void PlotWindow::mousePressEvent(QMouseEvent* e) {
@@ -546,7 +545,7 @@ void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
         // With Live Redraw the picture of the final state follows at once (recording the move asks for it).
         if (!liveRedraw) refreshPlot();
         if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count)
-            emit flowEdited(static_cast<int>(FlowChange::Move), model_.table[moveDrag_.index].kind);
+            emit flowEdited(FlowChange::Move, model_.table[moveDrag_.index].kind);
     }
     if (contourDrag_.dragging) finishContour();
     chooseCursor();
@@ -639,7 +638,7 @@ bool PlotWindow::zoomAt(QPoint p, int notches) {
                                   : "Zoom refused: the bounds would no longer be distinct.");
         return false;
     }
-    return showBounds(b, static_cast<int>(notches > 0 ? FlowChange::ZoomIn : FlowChange::ZoomOut));
+    return showBounds(b, notches > 0 ? FlowChange::ZoomIn : FlowChange::ZoomOut);
 }
 
 bool PlotWindow::panBy(QPoint delta) {
@@ -649,10 +648,10 @@ bool PlotWindow::panBy(QPoint delta) {
         status_.ShowStatus(0, "Pan refused: the view would leave the pixel range.");
         return false;
     }
-    return showBounds(b, static_cast<int>(FlowChange::Pan));
+    return showBounds(b, FlowChange::Pan);
 }
 
-bool PlotWindow::showBounds(const ViewBounds& b, int change) {
+bool PlotWindow::showBounds(const ViewBounds& b, FlowChange change) {
     // A drag in progress draws its not-xor outline in the pixels of the view it began in.
     if (running_ || moveDrag_.dragging || contourDrag_.dragging) return false;
     if (CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;

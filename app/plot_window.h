@@ -19,7 +19,8 @@
 #include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
-#include "document/shell_state.h"
+#include "document/document.h"
+#include "document/flow_change.h"
 #include "gui/shell_pictures.h"
 #include "model/flow_model.h"
 #include "palette/scale_range.h"
@@ -47,8 +48,8 @@ struct MoveDrag {
 class PlotWindow final : public QWidget {
     Q_OBJECT
   public:
-    PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
-               KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent = nullptr);
+    PlotWindow(Document& doc, StatusSink& status, KeyStateEscapePoll& escape, ShellServices& services,
+               QWidget* parent = nullptr);
     ~PlotWindow() override;
 
     /// \brief Commands from the main window: 105 print, 202 copy, 401 go, 30000 create the retained picture.
@@ -91,9 +92,9 @@ class PlotWindow final : public QWidget {
     bool zoomAt(QPoint p, int notches);
     /// \brief Moves the view so that the picture follows a drag of `delta` pixels.
     bool panBy(QPoint delta);
-    /// \brief Fits the view to `bounds` as a view change of kind `change` (a FlowChange); false when the
+    /// \brief Fits the view to `bounds` as a view change of kind `change`; false when the
     /// bounds are those shown already or cannot be shown.
-    bool showBounds(const ViewBounds& bounds, int change);
+    bool showBounds(const ViewBounds& bounds, FlowChange change);
 
     /// \brief Hook for the printing routine: run by command 105 with this window.
     std::function<void(PlotWindow&)> printJob;
@@ -120,9 +121,9 @@ class PlotWindow final : public QWidget {
     void drawOnWindow(const std::function<void(PictureContext&)>& draw);
 
   signals:
-    /// \brief The flow or the view changed by a user's action: `change` is its FlowChange, `kind` the
+    /// \brief The flow or the view changed by a user's action: `change` says how, `kind` is the
     /// singularity kind it concerns.
-    void flowEdited(int change, int kind);
+    void flowEdited(FlowChange change, int kind);
     /// \brief The pointer's world position as "X: %.2lf, Y: %.2lf".
     void positionChanged(const QString& text);
     /// \brief A flow picture or an emission has finished (after "Done ..." is shown).
@@ -161,6 +162,8 @@ class PlotWindow final : public QWidget {
     void requestDragFrame();
     void showFrame(QImage& frame);
 
+    Document& doc_;
+    // The parts of the document the window reads most.
     FlowModel& model_;
     ViewTransform& view_;
     ShellState& shell_;

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "undo/flow_history.h"
 
-#include <memory>
+#include <cstdint>
 #include <utility>
 
 namespace velkora {
 
-FlowHistory::FlowHistory(FlowModel& model, ViewTransform& view, ShellState& shell,
-                         std::function<void(FlowRefresh)> refresh, QObject* parent)
-    : QObject(parent), model_(model), view_(view), shell_(shell), refresh_(std::move(refresh)) {
+FlowHistory::FlowHistory(Document& doc, std::function<void(FlowRefresh)> refresh, QObject* parent)
+    : QObject(parent), doc_(doc), refresh_(std::move(refresh)) {
     connect(&stack_, &QUndoStack::indexChanged, this, &FlowHistory::changed);
     connect(&stack_, &QUndoStack::undoTextChanged, this, &FlowHistory::changed);
     connect(&stack_, &QUndoStack::redoTextChanged, this, &FlowHistory::changed);
     connect(&stack_, &QUndoStack::canUndoChanged, this, &FlowHistory::changed);
     connect(&stack_, &QUndoStack::canRedoChanged, this, &FlowHistory::changed);
-    recorded_ = CaptureFlow(model_, view_, shell_);
+    doc_.recorded = CaptureFlow(doc_.model, doc_.view, doc_.shell);
 }
 
 FlowHistory::~FlowHistory() {
@@ -25,7 +24,7 @@ FlowHistory::~FlowHistory() {
 void FlowHistory::reset() {
     stack_.clear();
     stack_.setClean();
-    recorded_ = CaptureFlow(model_, view_, shell_);
+    doc_.recorded = CaptureFlow(doc_.model, doc_.view, doc_.shell);
     emit changed();
 }
 
@@ -35,64 +34,12 @@ void FlowHistory::markSaved() {
 }
 
 bool FlowHistory::record(FlowChange change, int kind) {
-    FlowSnapshot now = CaptureFlow(model_, view_, shell_);
-    if (SameFlow(now, recorded_)) return false;
+    FlowSnapshot now = CaptureFlow(doc_.model, doc_.view, doc_.shell);
+    if (SameFlow(now, doc_.recorded)) return false;
     FlowApply apply = [this](const FlowSnapshot& s, FlowRefresh r) { this->apply(s, r); };
-    FlowSnapshot before = std::exchange(recorded_, now);
-    std::unique_ptr<QUndoCommand> command;
-    switch (change) {
-    case FlowChange::Insert:
-        command = std::make_unique<InsertSingularityCommand>(apply, before, now, kind);
-        break;
-    case FlowChange::Move:
-        command = std::make_unique<MoveSingularityCommand>(apply, before, now, kind);
-        break;
-    case FlowChange::Delete:
-        command = std::make_unique<DeleteSingularityCommand>(apply, before, now, kind);
-        break;
-    case FlowChange::EditSingularity:
-        command = std::make_unique<EditSingularityCommand>(apply, before, now, kind);
-        break;
-    case FlowChange::SingularityList:
-    case FlowChange::ListEdit:
-    case FlowChange::ListAdd:
-    case FlowChange::ListCut:
-    case FlowChange::ListPaste:
-        command = std::make_unique<SingularityListCommand>(apply, before, now, change);
-        break;
-    case FlowChange::UniformSpeed:
-    case FlowChange::UniformAngle:
-        command = std::make_unique<UniformFlowCommand>(apply, before, now, change);
-        break;
-    case FlowChange::Scale:
-        command = std::make_unique<ScaleCommand>(apply, before, now);
-        break;
-    case FlowChange::PlotParameters:
-        command = std::make_unique<PlotParametersCommand>(apply, before, now);
-        break;
-    case FlowChange::DrawOptions:
-        command = std::make_unique<DrawOptionsCommand>(apply, before, now);
-        break;
-    case FlowChange::Colors:
-        command = std::make_unique<ColorsCommand>(apply, before, now);
-        break;
-    case FlowChange::ColorBlockSize:
-        command = std::make_unique<ColorBlockSizeCommand>(apply, before, now);
-        break;
-    case FlowChange::CirculationPoints:
-        command = std::make_unique<CirculationPointsCommand>(apply, before, now);
-        break;
-    case FlowChange::ResetData:
-        command = std::make_unique<ResetDataCommand>(apply, before, now);
-        break;
-    case FlowChange::ZoomIn:
-    case FlowChange::ZoomOut:
-    case FlowChange::Pan:
-    case FlowChange::HomeView:
-        command = std::make_unique<ViewChangeCommand>(apply, before, now, change);
-        break;
-    }
-    stack_.push(command.release());
+    FlowSnapshot before = std::exchange(doc_.recorded, now);
+    stack_.push(new FlowChangeCommand(std::move(apply), std::move(before), std::move(now), change,
+                                      static_cast<std::int16_t>(kind)));
     return true;
 }
 
@@ -111,14 +58,14 @@ void FlowHistory::redo() {
 }
 
 void FlowHistory::apply(const FlowSnapshot& s, FlowRefresh refresh) {
-    RestoreFlow(s, model_, view_, shell_);
-    recorded_ = s;
+    RestoreFlow(s, doc_.model, doc_.view, doc_.shell);
+    doc_.recorded = s;
     if (refresh_) refresh_(refresh);
 }
 
 void FlowHistory::followClean() {
     // Back at the state on disk the save question would be asked for nothing.
-    model_.flowModified = stack_.isClean() ? 0 : 1;
+    doc_.model.flowModified = stack_.isClean() ? 0 : 1;
 }
 
 void FlowHistory::sealTop() {

@@ -5,19 +5,19 @@
 #include <QUndoStack>
 #include <functional>
 
+#include "document/document.h"
 #include "undo/flow_commands.h"
 
 namespace velkora {
 
-/// \brief The history of changes to the flow: each change site reports what kind of change it made and
-/// the history records the state before (the last recorded one) and after it. The clean state is the one
-/// last loaded or saved; `FlowModified` follows it on undo and redo.
+/// \brief The history of changes to the document, a thin adapter over QUndoStack: each change site reports
+/// what kind of change it made and the history records the state before (the last recorded one) and after it.
+/// The clean state is the one last loaded or saved; `FlowModified` follows it on undo and redo.
 class FlowHistory final : public QObject {
     Q_OBJECT
   public:
     /// \brief `refresh` redraws what a change of that kind shows once a snapshot is back in the model.
-    FlowHistory(FlowModel& model, ViewTransform& view, ShellState& shell,
-                std::function<void(FlowRefresh)> refresh, QObject* parent = nullptr);
+    FlowHistory(Document& doc, std::function<void(FlowRefresh)> refresh, QObject* parent = nullptr);
     ~FlowHistory() override;
 
     /// \brief A fresh history whose start is the state now (start-up, Open, New); it counts as saved.
@@ -33,7 +33,7 @@ class FlowHistory final : public QObject {
     void redo();
 
     [[nodiscard]] QUndoStack& stack() { return stack_; }
-    [[nodiscard]] const FlowSnapshot& recorded() const { return recorded_; }
+    [[nodiscard]] const FlowSnapshot& recorded() const { return doc_.recorded; }
 
   signals:
     /// \brief Undo or redo is now possible or not, or its text changed.
@@ -44,12 +44,9 @@ class FlowHistory final : public QObject {
     void followClean();
     void sealTop();
 
-    FlowModel& model_;
-    ViewTransform& view_;
-    ShellState& shell_;
+    Document& doc_;
     std::function<void(FlowRefresh)> refresh_;
     QUndoStack stack_;
-    FlowSnapshot recorded_;
 };
 
 } // namespace velkora

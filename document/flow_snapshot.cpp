@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "undo/flow_snapshot.h"
+#include "document/flow_snapshot.h"
 
 #include <bit>
 
