@@ -11,7 +11,6 @@
 #include "app/composition.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
-#include "app/palette_editor_slot.h"
 #include "app/test_script.h"
 #include "dialogs/about_box.h"
 #include "gui/message_box_messages.h"
@@ -56,8 +55,6 @@ int RunApplication(int argc, char** argv) {
         return RunAboutBox(owner);
     };
 
-    services.dialogs.palette = PaletteEditorSlot(services);
-
     KeptPrinterSettings printer;
     MainWindow window(services);
     // The guide opens in the program's own help window; web links leave for the desktop's browser.
@@ -74,6 +71,7 @@ int RunApplication(int argc, char** argv) {
     InstallDialogs(services, window);
     services.dialogs.about = about;
     InstallPrinting(services, window, printer);
+    services.dialogs.palette = PaletteEditorSlot(services, window);
 
     // The About box comes first, before the main window is visible.
     window.command(cmd::About);

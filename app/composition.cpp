@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/composition.h"
 
+#include <QDir>
 #include <memory>
 
+#include "app/colour_scale_window.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
 #include "dialogs/about_box.h"
@@ -14,6 +16,9 @@
 #include "dialogs/singularity_edit_dialog.h"
 #include "dialogs/singularity_list_dialog.h"
 #include "document/flow_change.h"
+#include "gui/shell_paths.h"
+#include "palette/gui/palette_editor.h"
+#include "platform/settings_file.h"
 
 namespace velkora {
 
@@ -50,6 +55,23 @@ void InstallDialogs(ShellServices& services, MainWindow& window, SwatchColorPick
         return RunSingularityEditDialog(owner, w->model(), editTarget, *messages);
     };
     d.about = [](QWidget* owner) { return RunAboutBox(owner); };
+}
+
+std::function<int(QWidget*)> PaletteEditorSlot(const ShellServices& services, MainWindow& window,
+                                               ColorChooser chooseColor) {
+    auto marks = std::make_shared<PaletteMarks>();
+    return [&services, w = &window, marks, chooseColor = std::move(chooseColor)](QWidget* owner) {
+        PaletteEditorServices editor;
+        editor.messages = services.messages;
+        editor.files = services.files;
+        editor.chooseColor = chooseColor;
+        editor.settingsFile = SettingsFilePath();
+        const QString dist = DistributionDirectory();
+        if (!dist.isEmpty())
+            editor.defaultPaletteDir = QDir(dist).filePath(QStringLiteral("PAL")).toStdString();
+        editor.repaintScale = [w] { w->colourScaleWindow()->update(); };
+        return RunPaletteEditor(owner, w->palette(), *marks, editor);
+    };
 }
 
 PrintRequest PrintRequestFor(ShellServices& services, MainWindow& window, KeptPrinterSettings& printer) {

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "app/colour_scale_window.h"
+#include "app/composition.h"
 #include "app/gui/shell_fixture.h"
-#include "app/palette_editor_slot.h"
 #include "gui/face_button.h"
 #include "palette/colour_scale.h"
 #include "palette/gui/palette_editor.h"
@@ -618,7 +618,7 @@ void PaletteEditorTest::menuButtonAndKeyOpenTheEditor_data() {
 void PaletteEditorTest::menuButtonAndKeyOpenTheEditor() {
     QFETCH(QString, how);
     Shell s;
-    s.services.dialogs.palette = PaletteEditorSlot(s.services);
+    s.services.dialogs.palette = PaletteEditorSlot(s.services, *s.window);
     QString title;
     QString path;
     WhenEditorOpens([&](PaletteEditor& e) {
@@ -643,7 +643,7 @@ void PaletteEditorTest::cancelKeepsEditsAndOnlyOkRepaintsTheScale() {
     Shell s;
     ScriptedChooser colours;
     colours.answer = MakeColorRef(0, 200, 0);
-    s.services.dialogs.palette = PaletteEditorSlot(s.services, colours.chooser());
+    s.services.dialogs.palette = PaletteEditorSlot(s.services, *s.window, colours.chooser());
     PaintSpy scale(s.window->colourScaleWindow());
     QCoreApplication::processEvents();
     scale.reset();
@@ -678,7 +678,7 @@ void PaletteEditorTest::cancelKeepsEditsAndOnlyOkRepaintsTheScale() {
 void PaletteEditorTest::colourMapAndScaleUseTheEditedPalette() {
     // The colour grid follows the screen (HORZRES x VERTRES), so the window stays within it here.
     Shell s(QSize(760, 540));
-    s.services.dialogs.palette = PaletteEditorSlot(s.services);
+    s.services.dialogs.palette = PaletteEditorSlot(s.services, *s.window);
     const ColorPalette original = s.window->palette().colors;
     WhenEditorOpens([](PaletteEditor& e) {
         e.command(PaletteEditor::Invert);
