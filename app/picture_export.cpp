@@ -3,14 +3,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 #include <QSvgGenerator>
+#include <cstdint>
+#include <vector>
 
 #include "analysis/stagnation_marks.h"
 #include "palette/scale_range.h"
 #include "platform/escape_poll.h"
+#include "platform/qt/png_writer.h"
 #include "platform/qt/vector_surface.h"
 #include "platform/safe_save.h"
 #include "view/plot_painter.h"
@@ -27,19 +29,23 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes) {
                                             static_cast<std::size_t>(bytes.size())));
 }
 
+bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteFileSafely(path, bytes);
+}
+
 } // namespace
 
 bool ExportPicture(const std::string& path, const ShownPicture& shown, const FlowModel& model,
                    const ViewTransform& view, const ColorPalette& palette) {
     const QString name = QString::fromStdString(path);
     if (!shown.image || shown.image->isNull()) return false;
+    if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        std::vector<std::uint8_t> png;
+        return EncodePng(*shown.image, png) && WriteWhole(path, png);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QImageWriter writer(&buffer, "PNG");
-        return writer.write(*shown.image) && WriteWhole(path, bytes);
-    }
 
     const QSize size = shown.image->size();
     QSvgGenerator generator;

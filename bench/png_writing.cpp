@@ -4,7 +4,7 @@
 // zlib level 6) and at quality 80 (zlib level 1), beside the time the picture takes to draw. The counters
 // give the files' sizes: a faster writer must keep them within 1.5 times the default's. With Debian's
 // libpng (libpng-dev) it also encodes through libpng directly with one fixed filter and a given zlib level,
-// which spares the adaptive filter choice.
+// which spares the adaptive filter choice, and through the program's own writer.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,11 +13,13 @@
 #ifdef VELKORA_BENCH_LIBPNG
 #include <png.h>
 #endif
+#include <cstdint>
 #include <vector>
 
 #include "bench/bench_flows.h"
 #include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/png_writer.h"
 #include "visual/colour_maps.h"
 #include "visual/trajectory_picture.h"
 
@@ -125,6 +127,19 @@ void BM_PngSubLevel1(benchmark::State& state) {
 
 #endif
 
+/// The program's own writer (the Up filter on every row, the whole image compressed at once).
+void BM_PngProgramWriter(benchmark::State& state) {
+    const QImage image = Draw(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> png;
+        if (!EncodePng(image, png)) state.SkipWithError("PNG encoding failed");
+        size = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
 /// What drawing the picture costs, for comparison.
 void BM_DrawPicture(benchmark::State& state) {
     for (auto _ : state)
@@ -148,6 +163,9 @@ BENCHMARK(BM_PngSubLevel1)
     ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
     ->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(BM_PngProgramWriter)
+    ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPicture)
     ->ArgsProduct({{3, 20, 160}, {PsiMap, Trajectories}})
     ->Unit(benchmark::kMillisecond)

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/cli/output_file.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QImageWriter>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/qt/png_writer.h"
 #include "platform/safe_save.h"
 
 namespace velkora::cli {
@@ -68,16 +68,12 @@ std::string OneLine(std::string text) {
 }
 
 bool WritePng(const QImage& image, const std::string& path, std::string& error) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(image)) {
-        error = "Cannot encode the picture as PNG: " + writer.errorString().toStdString();
+    std::vector<std::uint8_t> png;
+    if (!EncodePng(image, png)) {
+        error = "Cannot encode the picture as PNG";
         return false;
     }
-    buffer.close();
-    return WriteOutputFile(path, AsBytes(png), error);
+    return WriteOutputFile(path, png, error);
 }
 
 } // namespace velkora::cli
