@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/undo/flow_commands.h"
 
+#include <string_view>
 #include <utility>
+
+#include "model/singularity.h"
 
 namespace velkora {
 
 QString KindName(int kind) {
-    switch (kind) {
-    case Source:
-        return QStringLiteral("Source");
-    case Vortex:
-        return QStringLiteral("Vortex");
-    case Dipole:
-        return QStringLiteral("Dipole");
-    default:
-        return QStringLiteral("Singularity");
-    }
+    const std::string_view name = SingularityKindName(kind);
+    if (name.empty()) return QStringLiteral("Singularity");
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 FlowChangeCommand::FlowChangeCommand(FlowApply apply, FlowSnapshot before, FlowSnapshot after,
