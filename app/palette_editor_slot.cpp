@@ -4,7 +4,7 @@
 #include <QDir>
 #include <memory>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 #include "app/main_window.h"
 #include "app/shell_paths.h"
 #include "palette/gui/palette_editor.h"
