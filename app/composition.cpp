@@ -4,7 +4,7 @@
 #include <QDir>
 #include <memory>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
 #include "dialogs/about_box.h"

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 #include "app/command_ids.h"
 #include "app/file_commands.h"
 #include "app/main_client.h"
@@ -121,9 +121,9 @@ void MainWindow::buildClient() {
 
     plot_ = new PlotWindow(doc_, status_, escape_, services_, client_);
     plot_->setObjectName(QStringLiteral("plot"));
-    scale_ = new ColourScaleWindow(doc_.palette.colors, client_);
+    scale_ = new ColorScaleWindow(doc_.palette.colors, client_);
     plot_->palette = &doc_.palette.colors;
-    connect(plot_, &PlotWindow::scaleRangeChanged, scale_, &ColourScaleWindow::setScaleRange);
+    connect(plot_, &PlotWindow::scaleRangeChanged, scale_, &ColorScaleWindow::setScaleRange);
 
     const QFont font = StripWidgetFont();
     const char* startTexts[3] = {"-1.00", "0.00", "0.00"};

@@ -21,7 +21,7 @@ class QMenuBar;
 
 namespace velkora {
 
-class ColourScaleWindow;
+class ColorScaleWindow;
 class FaceButton;
 class FileCommands;
 class FlowHistory;
@@ -64,7 +64,7 @@ class MainWindow final : public QMainWindow {
     [[nodiscard]] PaletteState& palette() { return doc_.palette; }
     [[nodiscard]] KeyStateEscapePoll& escape() { return escape_; }
     [[nodiscard]] PlotWindow* plotWindow() const { return plot_; }
-    [[nodiscard]] ColourScaleWindow* colourScaleWindow() const { return scale_; }
+    [[nodiscard]] ColorScaleWindow* colourScaleWindow() const { return scale_; }
     [[nodiscard]] MainClient* client() const { return client_; }
     /// \brief The menu item of a command, or null.
     [[nodiscard]] QAction* action(int command) const { return actions_.value(command); }
@@ -151,7 +151,7 @@ class MainWindow final : public QMainWindow {
 
     MainClient* client_ = nullptr;
     PlotWindow* plot_ = nullptr;
-    ColourScaleWindow* scale_ = nullptr;
+    ColorScaleWindow* scale_ = nullptr;
     std::array<QLineEdit*, 3> boxes_{};
     /// The text each box held when the model last took its number (or the program last wrote it).
     std::array<QString, 3> boxTexts_{};

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "dialogs/dialog_controls.h"
+#include "model/singularity.h"
 
 namespace velkora {
 
@@ -44,10 +46,11 @@ SingularityEditDialog::SingularityEditDialog(QWidget* owner, FlowModel& model, i
 
     auto* type = new QGroupBox(QStringLiteral(" Type"), this);
     auto* typeRow = new QHBoxLayout(type);
-    const char* kinds[3] = {"Source", "Vortex", "Dipole"};
     QRadioButton* radios[3] = {};
     for (int i = 0; i < 3; ++i) {
-        radios[i] = new QRadioButton(QString::fromLatin1(kinds[i]), type);
+        const std::string_view name = SingularityKindName(Source + i);
+        radios[i] =
+            new QRadioButton(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), type);
         radios[i]->setObjectName(QString::number(Source + i));
         const auto kind = static_cast<std::int16_t>(Source + i);
         connect(radios[i], &QRadioButton::clicked, this, [this, kind] { editKind_ = kind; });

@@ -14,6 +14,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/singularity_edit_dialog.h"
+#include "model/singularity.h"
 #include "platform/string_table.h"
 
 namespace velkora {
@@ -21,17 +22,10 @@ namespace velkora {
 namespace {
 
 QString KindName(std::int16_t kind) {
-    switch (kind) {
-    case Source:
-        return QStringLiteral("Source");
-    case Vortex:
-        return QStringLiteral("Vortex");
-    case Dipole:
-        return QStringLiteral("Dipole");
-    default:
-        // A kind only a workfile can bring: its number, so the row still says what the record holds.
-        return QString::number(kind);
-    }
+    const std::string_view name = SingularityKindName(kind);
+    // A kind only a workfile can bring: its number, so the row still says what the record holds.
+    if (name.empty()) return QString::number(kind);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace

@@ -56,17 +56,10 @@ const ChangeRow& RowOf(FlowChange change) {
     return Rows[static_cast<std::size_t>(change)];
 }
 
+/// A kind only a workfile can bring has no name of its own in the history.
 std::string_view KindWord(std::int16_t kind) {
-    switch (kind) {
-    case Source:
-        return "Source";
-    case Vortex:
-        return "Vortex";
-    case Dipole:
-        return "Dipole";
-    default:
-        return "Singularity";
-    }
+    const std::string_view name = SingularityKindName(kind);
+    return name.empty() ? std::string_view("Singularity") : name;
 }
 
 } // namespace

@@ -5,6 +5,19 @@
 
 namespace velkora {
 
+std::string_view SingularityKindName(int kind) {
+    switch (kind) {
+    case Source:
+        return "Source";
+    case Vortex:
+        return "Vortex";
+    case Dipole:
+        return "Dipole";
+    default:
+        return {};
+    }
+}
+
 AppendResult AppendSingularity(SingularityTable& table, std::int16_t kind, double x, double y,
                                double intensity) {
     if (table.full()) return AppendResult::TableFull;

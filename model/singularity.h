@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace velkora {
 
@@ -13,6 +14,13 @@ enum SingularityKind : std::int16_t {
     Vortex = 302, ///< circulation Gamma; positive turns counter-clockwise
     Dipole = 303, ///< strength m; axis along x
 };
+
+/// \brief The kinds the menus insert, in menu order.
+inline constexpr std::array<SingularityKind, 3> SingularityKinds{Source, Vortex, Dipole};
+
+/// \brief The name the window gives a kind: "Source", "Vortex" or "Dipole"; empty for a kind only a
+/// workfile can bring, which each place names in its own way.
+[[nodiscard]] std::string_view SingularityKindName(int kind);
 
 /// \brief One point singularity of the flow.
 struct Singularity {

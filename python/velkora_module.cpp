@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "image_surface.h"
 #include "interrupt_poll.h"
 #include "model/kernels.h"
+#include "model/singularity.h"
 #include "model/workfile.h"
 #include "palette/distribution_palettes.h"
 #include "palette/palette_file.h"
@@ -80,26 +82,20 @@ double Finite(double v, const char* name) {
     return v;
 }
 
+/// The window's name of a kind in lower case ("source"); empty for a kind only a workfile can bring.
 std::string KindName(std::int16_t kind) {
-    switch (kind) {
-    case Source:
-        return "source";
-    case Vortex:
-        return "vortex";
-    case Dipole:
-        return "dipole";
-    default:
-        return {};
-    }
+    std::string name(SingularityKindName(kind));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
 }
 
 /// "source", "vortex", "dipole", or a whole number (the workfile's kind plus 300) for a foreign kind.
 std::int16_t KindFrom(const py::handle& kind) {
     if (py::isinstance<py::str>(kind)) {
         const std::string name = kind.cast<std::string>();
-        if (name == "source") return Source;
-        if (name == "vortex") return Vortex;
-        if (name == "dipole") return Dipole;
+        for (const SingularityKind k : SingularityKinds)
+            if (name == KindName(k)) return k;
         RaiseValue("kind is one of 'source', 'vortex', 'dipole' (a sink is a source with negative "
                    "intensity), not '" +
                    name + "'");

@@ -12,6 +12,7 @@
 #include "app/cli/cli_args.h"
 #include "app/cli/commands.h"
 #include "app/cli/loaded_flow.h"
+#include "app/cli/row_bands.h"
 #include "visual/colour_maps.h"
 #include "visual/field_grid.h"
 
@@ -75,29 +76,16 @@ void FormatRows(const FlowModel& model, const GridText& g, std::size_t first, st
     }
 }
 
-/// Rows go out in bands: each thread evaluates and formats a slice of a band, then the slices are written
-/// in order, so a grid of millions of points needs neither all its text in memory nor one core alone.
+/// Rows go out in bands, each thread formatting a slice of a band; a slice holds about 65536 values.
 void WriteRows(const FlowModel& model, const GridText& g) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    const std::size_t rowsPerSlice = std::max<std::size_t>(1, 65536 / std::max<std::size_t>(1, g.xs.size()));
-    std::vector<std::string> slices(threads);
-    const std::size_t ny = g.ys.size();
-    for (std::size_t band = 0; band < ny; band += threads * rowsPerSlice) {
-        std::vector<std::thread> workers;
-        for (std::size_t t = 1; t < threads; ++t) {
-            const std::size_t first = std::min(ny, band + t * rowsPerSlice);
-            const std::size_t end = std::min(ny, first + rowsPerSlice);
-            if (first < end)
-                workers.emplace_back([&, first, end, t] { FormatRows(model, g, first, end, slices[t]); });
-            else
-                slices[t].clear();
-        }
-        FormatRows(model, g, band, std::min(ny, band + rowsPerSlice), slices[0]);
-        for (std::thread& w : workers)
-            w.join();
-        for (const std::string& s : slices)
-            std::fwrite(s.data(), 1, s.size(), stdout);
-    }
+    RowBands bands;
+    bands.rows = g.ys.size();
+    bands.rowsPerSlice = std::max<std::size_t>(1, 65536 / std::max<std::size_t>(1, g.xs.size()));
+    bands.threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    WriteRowBands(
+        bands,
+        [&](std::size_t first, std::size_t end, std::string& out) { FormatRows(model, g, first, end, out); },
+        stdout);
 }
 
 void WriteGrid(const FlowModel& model, std::string_view name, GridText& g) {

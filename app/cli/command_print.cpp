@@ -6,16 +6,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
-#include <array>
 #include <cstdio>
 #include <optional>
 
 #include "app/cli/cli.h"
-#include "app/cli/cli_args.h"
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/loaded_flow.h"
 #include "app/cli/output_file.h"
+#include "app/cli/picture_options.h"
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
@@ -30,12 +29,6 @@ namespace {
 
 constexpr const char* Usage = "usage: velkora print FILE.xyb -o OUT.pdf [--picture "
                               "trajectory|phi|psi|bands|pressure|vectors] [--size WxH]";
-
-constexpr std::array Options{
-    OptionSpec{"--output", "-o", 1, false},
-    OptionSpec{"--picture", "", 1, false},
-    OptionSpec{"--size", "", 1, false},
-};
 
 /// The plot window's picture for the colour pictures: axes and symbols, then "Go" over them, in a window
 /// of the given size on a white background.
@@ -57,24 +50,18 @@ QImage ScreenPicture(FlowLineKind kind, const LoadedFlow& flow, const PaletteSta
 } // namespace
 
 int RunPrint(std::span<const std::string> tokens) {
-    std::string error;
-    const auto args = ParseArgs(tokens, Options, error);
-    if (!args) return UsageError("print", error);
-    const auto* output = args->first("--output");
-    if (args->positional.size() != 1 || !output || output->empty()) return UsageError("print", Usage);
-    std::string picture = "trajectory";
-    if (const auto* p = args->first("--picture")) picture = p->front();
-    const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
-    if (!kind) return UsageError("print", "unknown picture '" + picture + "'");
-    // The colour pictures are drawn at this size before they are stretched onto the page: the same bound
-    // as a rendered picture.
-    int width = 900;
-    int height = 600;
-    if (!ReadSizeOption(*args, "--size", width, height, error)) return UsageError("print", error);
-    const std::string& outputPath = output->front();
+    // The colour pictures are drawn at the size given before they are stretched onto the page: the same
+    // bound as a rendered picture.
+    PictureOptions options;
+    if (const int code = ReadPictureOptions("print", Usage, {}, tokens, options)) return code;
+    const std::string& picture = options.pictureName;
+    const FlowLineKind kind = options.kind;
+    const int width = options.width;
+    const int height = options.height;
+    const std::string& outputPath = options.output;
 
     LoadedFlow flow;
-    if (const int code = LoadFlow("print", args->positional[0], flow, width, height)) return code;
+    if (const int code = LoadFlow("print", options.input, flow, width, height)) return code;
 
     // The legend's text needs Qt's font database, which lives in an application object; the offscreen
     // platform gives one without a display.
@@ -87,7 +74,7 @@ int RunPrint(std::span<const std::string> tokens) {
         app.emplace(argc, argv);
     }
 
-    const bool redrawn = *kind == FlowLineKind::Trajectories || *kind == FlowLineKind::SpeedVectors;
+    const bool redrawn = kind == FlowLineKind::Trajectories || kind == FlowLineKind::SpeedVectors;
     bool completed = true;
     QImage screen;
     if (!redrawn) {
@@ -97,7 +84,7 @@ int RunPrint(std::span<const std::string> tokens) {
             std::fprintf(stderr, "velkora print: %s\n", paletteError.c_str());
             return ExitCannotOpen;
         }
-        screen = ScreenPicture(*kind, flow, palette, width, height, completed);
+        screen = ScreenPicture(kind, flow, palette, width, height, completed);
         if (screen.isNull()) {
             std::fprintf(stderr, "velkora print: no memory for a %dx%d image\n", width, height);
             return ExitCannotOpen;
@@ -136,7 +123,7 @@ int RunPrint(std::span<const std::string> tokens) {
         page.setVectorLines(true);
         NeverEscape escape;
         static const ColorPalette black{};
-        result = DrawPrintedPages(page, *kind, flow.model, flow.model.currentFileName, black, escape, hooks);
+        result = DrawPrintedPages(page, kind, flow.model, flow.model.currentFileName, black, escape, hooks);
     }
     std::string writeError;
     if (!painter.end()) {

@@ -6,19 +6,17 @@
 #include <QString>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/cli/cli.h"
-#include "app/cli/cli_args.h"
 #include "app/cli/commands.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/loaded_flow.h"
 #include "app/cli/output_file.h"
+#include "app/cli/picture_options.h"
 #include "app/cli/render_palette.h"
 #include "palette/scale_range.h"
 #include "platform/qt/painter_surface.h"
@@ -36,44 +34,6 @@ constexpr const char* Usage =
     "usage: velkora render FILE.xyb -o OUT.png|OUT.svg [--picture trajectory|phi|psi|bands|pressure|vectors] "
     "[--size WxH] [--device WxH] [--palette FILE.pal] [--emit X,Y]... [--square X,Y]... [--repeat N]";
 
-/// Enough repetitions for a steady median; more only keep the machine busy.
-constexpr long MaxRepeat = 10000;
-
-constexpr std::array Options{
-    OptionSpec{"--output", "-o", 1, false}, OptionSpec{"--picture", "", 1, false},
-    OptionSpec{"--size", "", 1, false},     OptionSpec{"--device", "", 1, false},
-    OptionSpec{"--palette", "", 1, false},  OptionSpec{"--emit", "", 1, true},
-    OptionSpec{"--square", "", 1, true},    OptionSpec{"--repeat", "", 1, false},
-};
-
-/// The emissions in command-line order: the parser keeps each option's occurrences apart, so their
-/// order among each other is recovered from the raw tokens.
-bool CollectEmissions(std::span<const std::string> tokens, std::vector<EmissionClick>& out,
-                      std::string& error) {
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& t = tokens[i];
-        for (const char* name : {"--emit", "--square"}) {
-            const std::string n(name);
-            std::string value;
-            if (t == n && i + 1 < tokens.size()) {
-                value = tokens[i + 1];
-            } else if (t.rfind(n + "=", 0) == 0) {
-                value = t.substr(n.size() + 1);
-            } else {
-                continue;
-            }
-            EmissionClick e;
-            e.square = n == "--square";
-            if (!ParseRealPair(value, ',', e.x, e.y)) {
-                error = n + " expects X,Y, not '" + value + "'";
-                return false;
-            }
-            out.push_back(e);
-        }
-    }
-    return true;
-}
-
 /// A name ending in ".svg", in any case, asks for a vector picture.
 bool IsSvgName(const std::string& name) {
     return QString::fromStdString(name).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
@@ -89,47 +49,35 @@ double MedianMilliseconds(std::vector<double>& times) {
 } // namespace
 
 int RunRender(std::span<const std::string> tokens) {
-    std::string error;
-    const auto args = ParseArgs(tokens, Options, error);
-    if (!args) return UsageError("render", error);
-    const auto* output = args->first("--output");
-    if (args->positional.size() != 1 || !output || output->empty()) return UsageError("render", Usage);
-
-    std::string picture = "trajectory";
-    if (const auto* p = args->first("--picture")) picture = p->front();
-    const std::optional<FlowLineKind> kind = FlowLineKindFromName(picture);
-    if (!kind) return UsageError("render", "unknown picture '" + picture + "'");
-    int width = 900;
-    int height = 600;
-    if (!ReadSizeOption(*args, "--size", width, height, error)) return UsageError("render", error);
-    int horzRes = width;
-    int vertRes = height;
-    // The colour maps sample the device's size: a device beyond the limit means as many samples.
-    if (!ReadSizeOption(*args, "--device", horzRes, vertRes, error)) return UsageError("render", error);
-    std::vector<EmissionClick> emissions;
-    if (!CollectEmissions(tokens, emissions, error)) return UsageError("render", error);
-    long repeat = 1;
-    if (const auto* r = args->first("--repeat")) {
-        if (!ParseInteger(r->front(), repeat) || repeat < 1 || repeat > MaxRepeat)
-            return UsageError("render", "--repeat must be a whole number from 1 to " +
-                                            std::to_string(MaxRepeat) + ", not '" + r->front() + "'");
-    }
+    PictureOptions options;
+    if (const int code = ReadPictureOptions(
+            "render", Usage, {.device = true, .palette = true, .emissions = true, .repeat = true}, tokens,
+            options))
+        return code;
+    const std::string& picture = options.pictureName;
+    const FlowLineKind kind = options.kind;
+    const int width = options.width;
+    const int height = options.height;
+    const int horzRes = options.horzRes;
+    const int vertRes = options.vertRes;
+    const std::vector<EmissionClick>& emissions = options.emissions;
+    const long repeat = options.repeat;
     // An SVG holds the line pictures as paths; a colour picture goes in as an image under vector axes and
     // symbols.
-    const std::string& outputPath = output->front();
+    const std::string& outputPath = options.output;
     const bool svg = IsSvgName(outputPath);
-    const bool vectorPicture = svg && !PaintsWithPalette(*kind);
+    const bool vectorPicture = svg && !PaintsWithPalette(kind);
     // An SVG of a line picture keeps every path drawn into it: one picture is all it can hold.
     if (vectorPicture && repeat > 1)
         return UsageError("render", "--repeat needs a PNG output or a colour picture");
-    if (args->has("--palette") && !PaintsWithPalette(*kind))
+    if (options.palette && !PaintsWithPalette(kind))
         std::fprintf(stderr,
                      "velkora render: note: --palette is not used: the %s picture has no colours "
                      "from a palette\n",
                      picture.c_str());
 
     LoadedFlow flow;
-    if (const int code = LoadFlow("render", args->positional[0], flow, width, height)) return code;
+    if (const int code = LoadFlow("render", options.input, flow, width, height)) return code;
     const FlowModel& m = flow.model;
 
     QImage image(width, height, QImage::Format_RGB32);
@@ -141,10 +89,9 @@ int RunRender(std::span<const std::string> tokens) {
 
     // Only the pictures painted from a palette need one; a palette named but unreadable is an error anyway.
     PaletteState palette;
-    if (PaintsWithPalette(*kind)) {
+    if (PaintsWithPalette(kind)) {
         std::string paletteError;
-        const auto* pal = args->first("--palette");
-        if (!LoadRenderPalette("render", pal ? pal->front() : std::string(), palette, paletteError)) {
+        if (!LoadRenderPalette("render", options.palette.value_or(std::string()), palette, paletteError)) {
             std::fprintf(stderr, "velkora render: %s\n", paletteError.c_str());
             return ExitCannotOpen;
         }
@@ -183,7 +130,7 @@ int RunRender(std::span<const std::string> tokens) {
         NeverEscape escape;
         PictureContext ctx{m, flow.view, surface, escape};
         const auto started = std::chrono::steady_clock::now();
-        const RenderedPicture result = DrawRenderedPicture(*kind, ctx, palette.colors, scale, emissions);
+        const RenderedPicture result = DrawRenderedPicture(kind, ctx, palette.colors, scale, emissions);
         pictureMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         completed = result.completed;
@@ -215,7 +162,7 @@ int RunRender(std::span<const std::string> tokens) {
 
     JsonWriter j;
     j.beginObject().key("picture").value(picture).key("completed").value(completed);
-    if (HasScaleRange(*kind) && scale.updates > 0)
+    if (HasScaleRange(kind) && scale.updates > 0)
         j.key("scale")
             .beginObject()
             .key("low")
@@ -223,7 +170,7 @@ int RunRender(std::span<const std::string> tokens) {
             .key("high")
             .value(scale.range.high)
             .endObject();
-    if (args->first("--repeat")) j.key("ms").value(MedianMilliseconds(pictureMs));
+    if (options.repeatGiven) j.key("ms").value(MedianMilliseconds(pictureMs));
     j.endObject();
     return PrintJson(j.str());
 }

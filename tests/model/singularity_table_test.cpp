@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include "model/flow_model.h"
 #include "model/singularity.h"
@@ -114,4 +116,26 @@ TEST(SingularityTable, FindUsesTheInclusiveReferenceBox) {
     }
     // The box scales with the view: in a view ten times wider the far point is found.
     EXPECT_EQ(FindSingularityAt(t, 5.0, 6.0, -150, 150, -100, 100), 2);
+}
+
+TEST(SingularityTable, KindNamesAreTheMenusAndNoneForAForeignKind) {
+    const struct {
+        int kind;
+        std::string_view name;
+    } cases[] = {
+        {Source, "Source"},
+        {Vortex, "Vortex"},
+        {Dipole, "Dipole"},
+        // Kinds only a workfile brings: the neighbours of the known ones, zero and the far ends.
+        {300, ""},
+        {304, ""},
+        {0, ""},
+        {-301, ""},
+        {INT16_MAX, ""},
+        {INT16_MIN, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SingularityKindName(c.kind), c.name) << c.kind;
+    for (const SingularityKind k : SingularityKinds)
+        EXPECT_FALSE(SingularityKindName(k).empty()) << k;
 }

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The real velkora program under a virtual X server: it opens a workfile given on its command line, runs
-// Go through its scripted test hook, saves its plot image and a grab of its window, and quits. The test
-// checks pixels of both.
+// The simulator as the program composes it, on a screen as wide as a desktop's: it starts with the About
+// box, opens a workfile named on its command line, runs Go, and its plot image and a grab of its window are
+// checked pixel by pixel.
 
+#include <QApplication>
+#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "app/plot_window.h"
+#include "dialogs/about_box.h"
 #include "model/workfile.h"
 #include "platform/status_sink.h"
 #include "view/view_transform.h"
@@ -25,6 +32,10 @@ int CountColour(const QImage& image, QRgb colour) {
     return n;
 }
 
+/// The screen the simulator starts on: 1280 x 800, wide enough for the large singularity marks.
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 800;
+
 } // namespace
 
 class EndToEndTest : public QObject {
@@ -34,11 +45,9 @@ class EndToEndTest : public QObject {
 };
 
 void EndToEndTest::opensAWorkfileRunsGoAndShowsThePicture() {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty())
-        QSKIP("xvfb-run is not installed (Debian package xvfb): no X server to start velkora on");
-
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().width(), ScreenWidth);
     QTemporaryDir dir;
+    qputenv("VELKORA_CONFIG_DIR", dir.path().toUtf8());
     // A Rankine body: a source and a sink in a uniform flow.
     FlowModel flow;
     flow.uniform.speed = 1.0;
@@ -48,45 +57,84 @@ void EndToEndTest::opensAWorkfileRunsGoAndShowsThePicture() {
     NullStatusSink quiet;
     QCOMPARE(int(WriteWorkfileBinary(workfile.toStdString(), flow, quiet)), 1);
 
-    const QString plotPng = dir.filePath("plot.png");
-    const QString windowPng = dir.filePath("window.png");
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("VELKORA_CONFIG_DIR", dir.path());
-    env.insert("VELKORA_TEST_SCRIPT",
-               QString("cmd:401;wait;sleep:100;plot:%1;grab:%2;quit").arg(plotPng, windowPng));
-    program.setProcessEnvironment(env);
-    program.start(xvfb, {"-a", "-s", "-screen 0 1280x800x24", VELKORA_PROGRAM, workfile});
-    QVERIFY(program.waitForStarted());
-    QVERIFY2(program.waitForFinished(120000), "velkora did not finish its script");
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-             program.readAllStandardError().constData());
+    Simulator simulator;
+    MainWindow& window = simulator.window();
+    // The About box comes and goes by itself, as a person would close it; the main window waits behind it.
+    // Any other box is a fault: it is closed at once, and its text fails the test below.
+    bool aboutSeen = false;
+    bool windowShownUnderAbout = false;
+    QStringList unexpected;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) return;
+        if (qobject_cast<AboutBox*>(modal) && !aboutSeen) {
+            aboutSeen = true;
+            windowShownUnderAbout = window.isVisible();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            unexpected << box->text();
+        } else {
+            unexpected << modal->windowTitle();
+        }
+        modal->done(0);
+    });
+    closer.start();
+    simulator.start({QStringLiteral("velkora"), workfile});
+    QVERIFY(aboutSeen);
+    QVERIFY(!windowShownUnderAbout);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.isMaximized());
 
-    const QImage plot(plotPng);
-    QVERIFY(!plot.isNull());
+    PlotWindow* plot = window.plotWindow();
+    window.command(cmd::Go);
+    QTRY_VERIFY_WITH_TIMEOUT(!plot->pictureRunning(), 120000);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QStringLiteral(" | "))));
+    QTest::qWait(100);
+    plot->flushRepaint();
+
+    const QImage plotImage = plot->visibleImage();
+    QVERIFY(!plotImage.isNull());
     // The file's view is fitted to the plot window: find the symbols where the mapping puts them.
     ViewTransform view;
     ViewBounds bounds;
-    FitView(view, bounds, plot.width(), plot.height(), -15, -10, 15, 10);
+    FitView(view, bounds, plotImage.width(), plotImage.height(), -15, -10, 15, 10);
     const QPoint source(WorldToWindowX(view, -3.0), WorldToWindowY(view, 0.0001));
     const QPoint sink(WorldToWindowX(view, 3.0), WorldToWindowY(view, 0.0001));
-    QCOMPARE(plot.pixel(source + QPoint(-5, -5)) & 0xFFFFFF, QRgb(0xFF0000)); // large marks: 1280 wide
-    QCOMPARE(plot.pixel(sink + QPoint(-5, 0)) & 0xFFFFFF, QRgb(0x00FF00));
-    QCOMPARE(plot.pixel(view.ox, view.oy - 40) & 0xFFFFFF, QRgb(0x000000)); // the y axis
+    QCOMPARE(plotImage.pixel(source + QPoint(-5, -5)) & 0xFFFFFF, QRgb(0xFF0000)); // large marks: 1280 wide
+    QCOMPARE(plotImage.pixel(sink + QPoint(-5, 0)) & 0xFFFFFF, QRgb(0x00FF00));
+    QCOMPARE(plotImage.pixel(view.ox, view.oy - 40) & 0xFFFFFF, QRgb(0x000000)); // the y axis
     // Nothing was drawn through the mapping before it was fitted: the axes' tips would all sit at (0, 0).
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            QCOMPARE(plot.pixel(x, y) & 0xFFFFFF, QRgb(0xFFFFFF));
+            QCOMPARE(plotImage.pixel(x, y) & 0xFFFFFF, QRgb(0xFFFFFF));
     // Stream lines in black and the rings in blue fill the picture.
-    QVERIFY(CountColour(plot, 0x000000) > 5000);
-    QVERIFY(CountColour(plot, 0x0000FF) > 1000);
+    QVERIFY(CountColour(plotImage, 0x000000) > 5000);
+    QVERIFY(CountColour(plotImage, 0x0000FF) > 1000);
 
     // The window shows the same picture below its menu bar and top strip.
-    const QImage window(windowPng);
-    QVERIFY(window.width() > plot.width() && window.height() > plot.height());
-    QCOMPARE(CountColour(window, 0xFF0000), CountColour(plot, 0xFF0000));
+    const QImage windowImage = window.grab().toImage();
+    QVERIFY(windowImage.width() > plotImage.width() && windowImage.height() > plotImage.height());
+    QCOMPARE(CountColour(windowImage, 0xFF0000), CountColour(plotImage, 0xFF0000));
 }
 
-QTEST_MAIN(EndToEndTest)
+int main(int argc, char** argv) {
+    // The offscreen platform's screen is made as wide as the desktop the program is meant for.
+    QTemporaryDir screenDir;
+    const QString config = screenDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(QStringLiteral(R"({"screens":[{"name":"desktop","x":0,"y":0,"width":%1,"height":%2,)"
+                              R"("logicalDpi":96}]})")
+                   .arg(ScreenWidth)
+                   .arg(ScreenHeight)
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    QApplication app(argc, argv);
+    DressApplication();
+    EndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "end_to_end_test.moc"

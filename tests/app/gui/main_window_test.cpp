@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <cmath>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 #include "app/main_client.h"
 #include "bench/bench_flows.h"
 #include "gui/edit_box_number.h"
@@ -1000,7 +1000,7 @@ void MainWindowTest::numbersKeepTheirPointUnderACommaLocale() {
     s.window->command(601);
     s.window->command(cmd::Go);
     QVERIFY(s.finishPicture());
-    ColourScaleWindow* scale = s.window->colourScaleWindow();
+    ColorScaleWindow* scale = s.window->colourScaleWindow();
     const QImage plain = scale->grab().toImage();
 
     // The toolkit switches the C library to the user's locale at start-up; the same run under a German

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <limits>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 
 #include "platform/qt/painter_surface.h"
 #include "platform/string_table.h"

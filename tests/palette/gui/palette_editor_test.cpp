@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 #include "app/composition.h"
 #include "app/gui/shell_fixture.h"
 #include "gui/face_button.h"
@@ -715,7 +715,7 @@ void PaletteEditorTest::colourMapAndScaleUseTheEditedPalette() {
              qPrintable(QString("%1 %2").arg(fromInverted).arg(fromOriginalOnly)));
 
     // The scale: bands in the edited colours, labels q x (high - low) / 255 of the map's range.
-    ColourScaleWindow* scale = s.window->colourScaleWindow();
+    ColorScaleWindow* scale = s.window->colourScaleWindow();
     const ScaleRange range = scale->scaleRange();
     QVERIFY(range.low < range.high);
     RecordingSurface labels(640, 480);

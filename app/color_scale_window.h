@@ -10,10 +10,10 @@ namespace velkora {
 
 /// \brief The narrow window right of the plot that shows the palette in sixteen bands, labelled with the
 /// values of the last completed colour map.
-class ColourScaleWindow final : public QWidget {
+class ColorScaleWindow final : public QWidget {
     Q_OBJECT
   public:
-    ColourScaleWindow(const ColorPalette& palette, QWidget* parent = nullptr);
+    ColorScaleWindow(const ColorPalette& palette, QWidget* parent = nullptr);
 
     /// \brief The value range of the last completed colour map; the window repaints its bands.
     void setScaleRange(double low, double high);

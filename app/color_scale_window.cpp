@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/colour_scale_window.h"
+#include "app/color_scale_window.h"
 
 #include <QPainter>
 
@@ -9,18 +9,18 @@
 
 namespace velkora {
 
-ColourScaleWindow::ColourScaleWindow(const ColorPalette& palette, QWidget* parent)
+ColorScaleWindow::ColorScaleWindow(const ColorPalette& palette, QWidget* parent)
     : QWidget(parent), palette_(palette) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(ShellCursor(ShellCursorId::PickColour));
 }
 
-void ColourScaleWindow::setScaleRange(double low, double high) {
+void ColorScaleWindow::setScaleRange(double low, double high) {
     range_ = {low, high};
     update();
 }
 
-void ColourScaleWindow::paintEvent(QPaintEvent*) {
+void ColorScaleWindow::paintEvent(QPaintEvent*) {
     QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(QColor(192, 192, 192));
     {
