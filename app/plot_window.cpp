@@ -15,12 +15,11 @@
 #include <string>
 #include <system_error>
 
-#include "analysis/circulation.h"
 #include "app/command_ids.h"
+#include "app/tools/plot_tools.h"
 #include "document/flow_change.h"
 #include "gui/shell_pictures.h"
 #include "platform/string_table.h"
-#include "view/view_navigation.h"
 
 namespace velkora {
 
@@ -31,22 +30,6 @@ QPoint PixelOf(const QMouseEvent* e) {
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
-/// Message boxes that first bring the window's screen up to date, so that what was just drawn (or erased)
-/// shows before a modal box opens over it.
-class ScreenFirstMessages final : public Messages {
-  public:
-    ScreenFirstMessages(Messages& inner, QWidget& window) : inner_(inner), window_(window) {}
-    MessageResult Show(MessageOwner owner, std::string_view text, std::string_view caption, MessageIcon icon,
-                       MessageButtons buttons) override {
-        window_.repaint();
-        return inner_.Show(owner, text, caption, icon, buttons);
-    }
-
-  private:
-    Messages& inner_;
-    QWidget& window_;
-};
-
 /// Copies `from` over `to` from (0, 0), staying inside both images.
 void CopyOver(QImage& to, const QImage& from) {
     QPainter p(&to);
@@ -56,11 +39,49 @@ void CopyOver(QImage& to, const QImage& from) {
 
 } // namespace
 
+/// The window as its mouse tools see it.
+class PlotWindow::Host final : public ToolHost {
+  public:
+    explicit Host(PlotWindow& window) : w_(window) {}
+
+    FlowModel& model() override { return w_.model_; }
+    ViewTransform& view() override { return w_.view_; }
+    ShellState& shell() override { return w_.shell_; }
+    StatusSink& status() override { return w_.status_; }
+    ShellServices& services() override { return w_.services_; }
+    QWidget* dialogOwner() override { return w_.window(); }
+    QSize plotSize() const override { return w_.size(); }
+    bool liveRedraw() const override { return w_.liveRedraw; }
+    bool dragInProgress() const override { return w_.tools_->dragging(); }
+
+    void drawOnWindow(const std::function<void(PictureContext&)>& draw) override { w_.drawOnWindow(draw); }
+    void repaintNow() override { w_.repaint(); }
+    void refreshPlot() override { w_.refreshPlot(); }
+    void invalidate(bool erase) override { w_.invalidate(erase); }
+    void grabPointer() override { w_.grabMouse(); }
+    void releasePointer() override { w_.releaseMouse(); }
+
+    void startEmission(QPoint p, bool square) override { w_.emitAt(p, square); }
+    void requestDragFrame() override { w_.requestDragFrame(); }
+    void walkContour(long long samples,
+                     const std::function<void(PictureContext&, const BusyCallback&)>& walk) override {
+        w_.walkContour(samples, walk);
+    }
+
+    void flowEdited(FlowChange change, int kind) override { emit w_.flowEdited(change, kind); }
+    void positionChanged(const QString& text) override { emit w_.positionChanged(text); }
+
+  private:
+    PlotWindow& w_;
+};
+
 PlotWindow::PlotWindow(Document& doc, StatusSink& status, KeyStateEscapePoll& escape, ShellServices& services,
                        QWidget* parent)
     : QWidget(parent), doc_(doc), model_(doc.model), view_(doc.view), shell_(doc.shell), status_(status),
       escape_(escape), services_(services), worker_(new PictureWorker(*this)),
       frames_(new LiveFrames(*this, escape_, status_, [this](QImage& frame) { showFrame(frame); })) {
+    host_ = std::make_unique<Host>(*this);
+    tools_ = std::make_unique<PlotTools>(*host_);
     connect(frames_, &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -305,7 +326,7 @@ void PlotWindow::pictureDone() {
 }
 
 void PlotWindow::redrawLive() {
-    if (!liveRedraw || moveDrag_.dragging) return;
+    if (!liveRedraw || moveDrag().dragging) return;
     frames_->finish([this] {
         if (running_) {
             redrawAfterPicture_ = true;
@@ -320,9 +341,10 @@ void PlotWindow::requestDragFrame() {
     static const ColorPalette black{};
     LiveFrameState state{model_,          view_,       palette ? *palette : black, shell_.tools.flowLineKind,
                          visible_.size(), deviceSize()};
-    if (moveDrag_.index >= 0 && moveDrag_.index < state.model.table.count) {
-        state.model.table[moveDrag_.index].x = WindowToWorldX(view_, moveDrag_.pointer.x());
-        state.model.table[moveDrag_.index].y = WindowToWorldY(view_, moveDrag_.pointer.y());
+    const MoveDrag& drag = moveDrag();
+    if (drag.index >= 0 && drag.index < state.model.table.count) {
+        state.model.table[drag.index].x = WindowToWorldX(view_, drag.pointer.x());
+        state.model.table[drag.index].y = WindowToWorldY(view_, drag.pointer.y());
     }
     frames_->request(std::move(state));
 }
@@ -370,7 +392,7 @@ void PlotWindow::go() {
         });
 }
 
-void PlotWindow::emitAt(QPoint p) {
+void PlotWindow::emitAt(QPoint p, bool square) {
     if (IsFlowEmpty(model_)) {
         if (services_.messages) {
             services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::NothingToDo),
@@ -380,7 +402,6 @@ void PlotWindow::emitAt(QPoint p) {
     }
     const double x = WindowToWorldX(view_, p.x());
     const double y = WindowToWorldY(view_, p.y());
-    const bool square = shell_.tools.toolMode == FlowSquaresTool;
     runPicture(
         [square, x, y](PictureContext& ctx) {
             (void)(square ? DrawFlowSquare(ctx, x, y) : DrawParticlePath(ctx, x, y));
@@ -393,179 +414,63 @@ void PlotWindow::emitAt(QPoint p) {
         });
 }
 
-void PlotWindow::insertAt(QPoint p) {
-    if (model_.table.full()) {
-        if (services_.messages) {
-            services_.messages->Show(MessageOwner::MainWindow, LoadString(StringId::TooManySingularities),
-                                     ProductCaption, MessageIcon::Information, MessageButtons::Ok);
-        }
-        return;
-    }
-    drawOnWindow([&](PictureContext& ctx) {
-        DrawSymbolAt(ctx, model_.currentKind, model_.currentIntensity, p.x(), p.y());
-    });
-    double x = WindowToWorldX(view_, p.x());
-    double y = WindowToWorldY(view_, p.y());
-    // A singularity exactly on an axis would sit on the kernels' branch cut; nudge it off.
-    if (x == 0.0) x = 0.0001;
-    if (y == 0.0) y = 0.0001;
-    (void)AppendSingularity(model_.table, model_.currentKind, x, y, model_.currentIntensity);
-    model_.flowModified = 1;
-    emit flowEdited(FlowChange::Insert, model_.currentKind);
+const MoveDrag& PlotWindow::moveDrag() const {
+    return tools_->moveDrag();
+}
+
+const ContourDrag& PlotWindow::contourDrag() const {
+    return tools_->contourDrag();
 }
 
 void PlotWindow::editSingularityAt(double x, double y) {
-    const ViewBounds& b = model_.bounds;
-    const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
-    if (i < 0) return;
-    if (!services_.dialogs.singularityEdit) return;
-    if (services_.dialogs.singularityEdit(window(), i) != 0) {
-        invalidate(true);
-        model_.flowModified = 1;
-        if (i < model_.table.count) emit flowEdited(FlowChange::EditSingularity, model_.table[i].kind);
-    }
+    tools_->insert().editAt(x, y);
 }
 
 void PlotWindow::deleteSingularityAt(double x, double y) {
-    const ViewBounds& b = model_.bounds;
-    const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
-    if (i < 0) return;
-    const int kind = model_.table[i].kind;
-    RemoveSingularity(model_.table, i);
-    refreshPlot();
-    emit flowEdited(FlowChange::Delete, kind);
+    tools_->cut().deleteAt(x, y);
 }
 
 void PlotWindow::mousePressEvent(QMouseEvent* e) {
     if (running_) return;
     const QPoint p = PixelOf(e);
+    // The right button inserts and the middle one pans in every mode; the left one acts by mode.
     if (e->button() == Qt::RightButton) {
-        insertAt(p);
+        tools_->insert().insertAt(p);
         return;
     }
     if (e->button() == Qt::MiddleButton) {
-        panning_ = true;
-        panStart_ = p;
+        tools_->panZoom().beginPan(p);
         return;
     }
     if (e->button() != Qt::LeftButton) return;
-    const double x = WindowToWorldX(view_, p.x());
-    const double y = WindowToWorldY(view_, p.y());
-    switch (shell_.tools.toolMode) {
-    case InsertTool:
-        if (e->modifiers() & Qt::ControlModifier) editSingularityAt(x, y);
-        break;
-    case MoveTool: {
-        moveDrag_.press = moveDrag_.box = p;
-        const ViewBounds& b = model_.bounds;
-        const int i = FindSingularityAt(model_.table, x, y, b.xmin, b.xmax, b.ymin, b.ymax);
-        if (i == -1) break;
-        grabMouse();
-        moveDrag_.dragging = true;
-        moveDrag_.index = i;
-        model_.flowModified = 1;
-        moveDrag_.box =
-            QPoint(WorldToWindowX(view_, model_.table[i].x), WorldToWindowY(view_, model_.table[i].y));
-        break;
-    }
-    case DeleteTool:
-        deleteSingularityAt(x, y);
-        model_.flowModified = 1;
-        break;
-    case ParticleEmissionTool:
-    case FlowSquaresTool:
-        emitAt(p);
-        break;
-    case CirculationTool:
-    case GraphTool:
-        BeginContourDrag(contourDrag_, {p.x(), p.y()});
-        break;
-    default:
-        break;
-    }
+    tools_->current(shell_.tools).press(p, e->modifiers());
     chooseCursor();
 }
 
 void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
     if (running_) return;
-    const QPoint p = PixelOf(e);
-    const int mode = shell_.tools.toolMode;
-    if ((mode == CirculationTool || mode == GraphTool) && contourDrag_.dragging) {
-        drawOnWindow([&](PictureContext& ctx) {
-            MoveContourDrag(contourDrag_, {p.x(), p.y()}, ctx.surface, static_cast<std::int16_t>(mode),
-                            shell_.contourShape);
-        });
-    }
-    if (mode == MoveTool && moveDrag_.dragging && liveRedraw) {
-        moveDrag_.pointer = p;
-        requestDragFrame();
-    } else if (mode == MoveTool && moveDrag_.dragging) {
-        moveDrag_.pointer = p;
-        // The box follows only a move along both axes at once.
-        if (p.x() != moveDrag_.box.x() && p.y() != moveDrag_.box.y()) {
-            drawOnWindow([&](PictureContext& ctx) {
-                ScopedRasterOp notXor(ctx.surface, RasterOp::NotXorPen);
-                auto outline = [&](QPoint b) {
-                    const PixelPoint square[] = {{b.x() - 4, b.y() - 4},
-                                                 {b.x() + 4, b.y() - 4},
-                                                 {b.x() + 4, b.y() + 4},
-                                                 {b.x() - 4, b.y() + 4},
-                                                 {b.x() - 4, b.y() - 4}};
-                    ctx.surface.polyline(square);
-                };
-                outline(moveDrag_.box);
-                moveDrag_.box = p;
-                outline(moveDrag_.box);
-            });
-        }
-    } else {
-        emit positionChanged(QString::asprintf("X: %.2lf, Y: %.2lf", WindowToWorldX(view_, p.x()),
-                                               WindowToWorldY(view_, p.y())));
-    }
+    tools_->current(shell_.tools).move(PixelOf(e));
     chooseCursor();
 }
 
 void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (running_) return;
     const QPoint p = PixelOf(e);
-    if (e->button() == Qt::MiddleButton && panning_) {
-        panning_ = false;
-        (void)panBy(p - panStart_);
-        return;
-    }
+    if (e->button() == Qt::MiddleButton && tools_->panZoom().endPan(p)) return;
     if (e->button() != Qt::LeftButton) return;
-    if (moveDrag_.dragging) {
-        moveDrag_.pointer = p;
-        releaseMouse();
-        if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count) {
-            model_.table[moveDrag_.index].x = WindowToWorldX(view_, p.x());
-            model_.table[moveDrag_.index].y = WindowToWorldY(view_, p.y());
-        }
-        moveDrag_.dragging = false;
-        // With Live Redraw the picture of the final state follows at once (recording the move asks for it).
-        if (!liveRedraw) refreshPlot();
-        if (moveDrag_.index >= 0 && moveDrag_.index < model_.table.count)
-            emit flowEdited(FlowChange::Move, model_.table[moveDrag_.index].kind);
-    }
-    if (contourDrag_.dragging) finishContour();
+    tools_->release(p, shell_.tools);
     chooseCursor();
 }
 
-void PlotWindow::finishContour() {
-    if (!services_.messages) return;
-    // The rubber band's erasure must reach the screen before " Circulation = ..." opens.
-    ScreenFirstMessages messages(*services_.messages, *this);
+void PlotWindow::walkContour(
+    long long samples, const std::function<void(PictureContext& walk, const BusyCallback& busy)>& walk) {
     // A walk with a huge point count runs on this thread for a long time: after a moment it shows how far
     // it got and lets events in now and then, so that the window repaints and Escape reaches the walk's
     // poll; meanwhile the input guard keeps every other input out, as during a picture.
-    const long long samples = ContourSampleCount(shell_.contourShape, shell_.circulationPointCount);
     QElapsedTimer clock;
     clock.start();
     qint64 lastPump = 0;
     bool progressShown = false;
-    // A contour walked in no steps has no circulation: the status line says why nothing follows the drag.
-    const bool noPoints = shell_.tools.toolMode == CirculationTool && shell_.circulationPointCount <= 0 &&
-                          !(contourDrag_.current == contourDrag_.anchor);
     (void)escape_.escapePressed(); // a press no picture polled must not stop this walk
     CountingEscapePoll poll(escape_, 4096, [&](long polls) {
         const qint64 now = clock.elapsed();
@@ -580,86 +485,48 @@ void PlotWindow::finishContour() {
         QCoreApplication::processEvents();
         walking_ = false;
     });
+    const BusyCallback busy = [&](bool on) {
+        if (on) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        if (progressShown) {
+            status_.ShowStatus(0, StringId::Done);
+            status_.ShowStatus(1, StringId::Blank);
+        }
+    };
     drawOnWindow([&](PictureContext& picture) {
-        PictureContext walk{picture.model, picture.view, picture.surface, poll};
-        ContourToolContext ctx{walk,
-                               messages,
-                               shell_.tools.toolMode,
-                               shell_.contourShape,
-                               shell_.circulationPointCount,
-                               shell_.tools.flowLineKind,
-                               [&](bool busy) {
-                                   if (busy) {
-                                       QApplication::setOverrideCursor(Qt::WaitCursor);
-                                       return;
-                                   }
-                                   QApplication::restoreOverrideCursor();
-                                   if (progressShown) {
-                                       status_.ShowStatus(0, StringId::Done);
-                                       status_.ShowStatus(1, StringId::Blank);
-                                   }
-                               }};
-        (void)FinishContour(contourDrag_, ctx);
+        PictureContext onWalk{picture.model, picture.view, picture.surface, poll};
+        walk(onWalk, busy);
     });
-    if (noPoints)
-        status_.ShowStatus(0, "No circulation: the number of points (Circulation, n. Points...) "
-                              "must be positive.");
 }
 
 void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // The press and release of the first click have already acted by tool mode; the second click inserts.
     if (running_) return;
-    if (e->button() == Qt::LeftButton) insertAt(PixelOf(e));
+    if (e->button() == Qt::LeftButton) tools_->insert().insertAt(PixelOf(e));
 }
 
 void PlotWindow::wheelEvent(QWheelEvent* e) {
     if (running_) return;
-    // One notch is 120 eighths of a degree; a fine-grained wheel adds up until it makes a whole notch.
-    wheelDelta_ += e->angleDelta().y();
-    const int notches = wheelDelta_ / 120;
-    wheelDelta_ -= notches * 120;
-    if (notches != 0) {
-        const QPointF q = e->position();
-        (void)zoomAt(QPoint(static_cast<int>(std::floor(q.x())), static_cast<int>(std::floor(q.y()))),
-                     notches);
-    }
+    tools_->panZoom().wheel(e->angleDelta().y(), e->position());
     e->accept();
 }
 
 bool PlotWindow::zoomAt(QPoint p, int notches) {
-    if (running_ || notches == 0 || moveDrag_.dragging || contourDrag_.dragging) return false;
-    ViewBounds b;
-    const double factor = std::pow(WheelZoomFactor, notches);
-    const ViewChangeResult r =
-        ZoomBoundsAbout(view_, model_.bounds, width(), height(), p.x(), p.y(), factor, b);
-    if (r != ViewChangeResult::Changed) {
-        status_.ShowStatus(0, r == ViewChangeResult::Saturates
-                                  ? "Zoom refused: the view would leave the pixel range."
-                                  : "Zoom refused: the bounds would no longer be distinct.");
-        return false;
-    }
-    return showBounds(b, notches > 0 ? FlowChange::ZoomIn : FlowChange::ZoomOut);
+    if (running_) return false;
+    return tools_->panZoom().zoomAt(p, notches);
 }
 
 bool PlotWindow::panBy(QPoint delta) {
-    if (running_ || delta.isNull()) return false;
-    ViewBounds b;
-    if (PanBounds(view_, model_.bounds, delta.x(), delta.y(), b) != ViewChangeResult::Changed) {
-        status_.ShowStatus(0, "Pan refused: the view would leave the pixel range.");
-        return false;
-    }
-    return showBounds(b, FlowChange::Pan);
+    if (running_) return false;
+    return tools_->panZoom().panBy(delta);
 }
 
 bool PlotWindow::showBounds(const ViewBounds& b, FlowChange change) {
-    // A drag in progress draws its not-xor outline in the pixels of the view it began in.
-    if (running_ || moveDrag_.dragging || contourDrag_.dragging) return false;
-    if (CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;
-    FitView(view_, model_.bounds, width(), height(), b.xmin, b.ymin, b.xmax, b.ymax);
-    // The retained picture was drawn for the old view, as after a change of scale.
-    refreshPlot();
-    emit flowEdited(change, 0);
-    return true;
+    if (running_) return false;
+    return tools_->panZoom().showBounds(b, change);
 }
 
 void PlotWindow::enterEvent(QEnterEvent*) {
@@ -667,40 +534,7 @@ void PlotWindow::enterEvent(QEnterEvent*) {
 }
 
 void PlotWindow::chooseCursor() {
-    std::optional<ShellCursorId> id;
-    if (contourDrag_.dragging) {
-        id = ShellCursorId::Contour;
-    } else {
-        switch (shell_.tools.toolMode) {
-        case InsertTool:
-            // An intensity of exactly 0 counts as positive.
-            if (model_.currentKind == Source)
-                id = model_.currentIntensity >= 0 ? ShellCursorId::Source : ShellCursorId::Sink;
-            else if (model_.currentKind == Vortex)
-                id = model_.currentIntensity >= 0 ? ShellCursorId::VortexCcw : ShellCursorId::VortexCw;
-            else if (model_.currentKind == Dipole)
-                id = ShellCursorId::Dipole;
-            break;
-        case MoveTool:
-            id = ShellCursorId::Move;
-            break;
-        case DeleteTool:
-            id = ShellCursorId::Cut;
-            break;
-        case ParticleEmissionTool:
-            id = ShellCursorId::ParticleEmission;
-            break;
-        case FlowSquaresTool:
-            id = ShellCursorId::FlowSquares;
-            break;
-        case CirculationTool:
-        case GraphTool:
-            id = ShellCursorId::Contour;
-            break;
-        default:
-            break;
-        }
-    }
+    const std::optional<ShellCursorId> id = tools_->cursor(shell_.tools);
     if (!id || !cursors_.contains(static_cast<int>(*id))) return;
     if (id != cursor_) {
         cursor_ = id;

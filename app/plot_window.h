@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
+#include "app/tools/move_tool.h"
 #include "document/document.h"
 #include "document/flow_change.h"
 #include "gui/shell_pictures.h"
@@ -30,17 +32,10 @@
 
 namespace velkora {
 
-/// \brief A singularity being moved with the mouse: the not-xor box follows the pointer.
-struct MoveDrag {
-    bool dragging = false;
-    int index = -1;
-    QPoint box;
-    QPoint pointer;
-    QPoint press;
-};
+class PlotTools;
 
 /// \brief The plot window: shows its image, rebuilds it from the retained picture, runs "Go" and the
-/// emissions on a worker thread, and turns mouse actions into table changes by tool mode.
+/// emissions on a worker thread, and hands mouse actions to the tool of the current mode (app/tools).
 ///
 /// Its visible content is `visibleImage()`. A repaint rebuilds it in the painter's order: axes, the
 /// retained picture while valid, symbols. While a picture runs, the worker draws into the visible image
@@ -72,8 +67,8 @@ class PlotWindow final : public QWidget {
     [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
     [[nodiscard]] bool retainedValid() const { return retainedValid_ != 0; }
     [[nodiscard]] long goCount() const { return goCount_; }
-    [[nodiscard]] const MoveDrag& moveDrag() const { return moveDrag_; }
-    [[nodiscard]] const ContourDrag& contourDrag() const { return contourDrag_; }
+    [[nodiscard]] const MoveDrag& moveDrag() const;
+    [[nodiscard]] const ContourDrag& contourDrag() const;
     /// \brief The name of the cursor the window shows now ("MOVE_CRS", ...), empty for none of its own.
     [[nodiscard]] QString cursorName() const { return cursor_ ? CursorResourceName(*cursor_) : QString(); }
     /// \brief HORZRES x VERTRES of the pictures: the size of the screen the window is on.
@@ -144,9 +139,9 @@ class PlotWindow final : public QWidget {
   private:
     void go();
     void createRetainedPicture();
-    void emitAt(QPoint p);
-    void insertAt(QPoint p);
-    void finishContour();
+    void emitAt(QPoint p, bool square);
+    void walkContour(long long samples,
+                     const std::function<void(PictureContext& walk, const BusyCallback& busy)>& walk);
     void chooseCursor();
     void rebuildVisible();
     void markStagnationPoints();
@@ -185,12 +180,10 @@ class PlotWindow final : public QWidget {
     bool repaintPending_ = true;
     bool painting_ = false; ///< a painter of this thread is on the visible image
     bool erasePending_ = true;
-    MoveDrag moveDrag_;
-    bool panning_ = false;
-    QPoint panStart_;
-    int wheelDelta_ = 0; ///< eighths of a degree not yet turned into a whole notch
-    ContourDrag contourDrag_;
-    QHash<int, QCursor> cursors_; ///< by ShellCursorId
+    class Host; ///< what the mouse tools may ask of this window
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<PlotTools> tools_; ///< the mouse tools, one per tool mode, and the view tool
+    QHash<int, QCursor> cursors_;      ///< by ShellCursorId
     std::optional<ShellCursorId> cursor_;
 
     PictureWorker* worker_ = nullptr; ///< the thread "Go" and the emissions draw on

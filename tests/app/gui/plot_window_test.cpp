@@ -71,6 +71,8 @@ class PlotWindowTest : public QObject {
     void emissionOnAnEmptyFlowIsRefused();
     void copyPutsThePictureOnTheClipboard();
     void circulationAndGraphDrags();
+    void aDragEndsOnReleaseThoughAKeySwitchedTheMode_data();
+    void aDragEndsOnReleaseThoughAKeySwitchedTheMode();
     void circulationErasesTheContourOnScreenBeforeItsBox();
     void longCirculationShowsProgressAndStopsOnEscape();
     void circulationWithoutPointsSaysWhy_data();
@@ -497,6 +499,57 @@ class ScreenGrabbingMessages final : public Messages {
 };
 
 } // namespace
+
+void PlotWindowTest::aDragEndsOnReleaseThoughAKeySwitchedTheMode_data() {
+    QTest::addColumn<int>("dragMode");         // the command of the mode the drag begins in
+    QTest::addColumn<int>("key");              // with Alt, switches the mode while the button is down
+    QTest::addColumn<int>("modeAfter");        // the mode that key chooses
+    QTest::addColumn<QString>("cursorDuring"); // after the switch, while the button is still down
+    QTest::addColumn<QString>("cursorAfter");  // after the release
+    QTest::addColumn<bool>("moves");           // the drag carries the singularity to the release point
+    // The moved singularity's box does not keep its cursor; the contour's rubber band does.
+    QTest::addRow("move, then particle emission")
+        << 514 << int(Qt::Key_P) << int(ParticleEmissionTool) << "PEMI_CRS"
+        << "PEMI_CRS" << true;
+    QTest::addRow("circulation, then insert") << 516 << int(Qt::Key_M) << int(InsertTool) << "CIRC_CRS"
+                                              << "PUITS_CRS" << false;
+}
+
+void PlotWindowTest::aDragEndsOnReleaseThoughAKeySwitchedTheMode() {
+    QFETCH(int, dragMode);
+    QFETCH(int, key);
+    QFETCH(int, modeAfter);
+    QFETCH(QString, cursorDuring);
+    QFETCH(QString, cursorAfter);
+    QFETCH(bool, moves);
+    Shell s;
+    (void)AppendSingularity(s.model().table, Source, 4.0, 3.0, 1.0);
+    s.plot()->invalidate(true);
+    s.plot()->flushRepaint();
+    s.window->command(dragMode);
+    QTest::mousePress(s.plot(), Qt::LeftButton, Qt::NoModifier, s.pixelOf(4.0, 3.0));
+    QVERIFY(s.plot()->moveDrag().dragging || s.plot()->contourDrag().dragging);
+    const QPoint to = s.pixelOf(-2.0, -5.0);
+    QTest::mouseMove(s.plot(), to);
+
+    QTest::keyClick(s.window->editBox(1003), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(int(s.window->shell().tools.toolMode), modeAfter);
+    QTest::mouseMove(s.plot(), to + QPoint(1, 1));
+    QCOMPARE(s.plot()->cursorName(), cursorDuring);
+    // Nothing of the new mode happens to a drag of the old one.
+    QVERIFY(!s.plot()->pictureRunning());
+
+    QTest::mouseRelease(s.plot(), Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(!s.plot()->moveDrag().dragging);
+    QVERIFY(!s.plot()->contourDrag().dragging);
+    QVERIFY(QWidget::mouseGrabber() == nullptr);
+    QCOMPARE(s.plot()->cursorName(), cursorAfter);
+    QCOMPARE(int(s.model().table.count), 1);
+    // The mode at the release decides what a contour makes: the insert mode makes nothing.
+    QVERIFY(s.messages.boxes.empty());
+    QCOMPARE(s.model().table[0].x, moves ? WindowToWorldX(s.view(), to.x()) : 4.0);
+    QCOMPARE(s.model().table[0].y, moves ? WindowToWorldY(s.view(), to.y()) : 3.0);
+}
 
 void PlotWindowTest::circulationErasesTheContourOnScreenBeforeItsBox() {
     for (int shape : {801, 802}) {
