@@ -336,22 +336,36 @@ PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, 
 }
 
 PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
+    // A view far from the origin stretches the families' seed loops (their bounds are scaled by 1.02,
+    // 1.05 and 1.06) to millions of seeds, nearly all outside the view: those are passed over, and the
+    // rest are traced a bounded batch at a time, in seed order.
+    constexpr std::size_t Batch = 4096;
     std::vector<StreamBandSeed> seeds;
+    seeds.reserve(Batch);
+    bool all = true;
+    auto drawBatch = [&] {
+        // The bands are traced ahead, up to 64 of them, while they are drawn in seed order.
+        LookAheadPipeline<BandRecording, BatchedVelocitySum> pipeline(
+            seeds.size(), 64, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
+            [&](std::size_t band, BandRecording& r, BatchedVelocitySum& sums) {
+                const StreamBandSeed& s = seeds[band];
+                r.clear();
+                r.colour = BandColour(palette, ctx.model.bounds, s.e);
+                RecordingBandOutput out(r);
+                (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+            });
+        all = pipeline.run([&ctx](const BandRecording& r) { return ReplayBand(ctx, r) == 1; });
+        seeds.clear();
+        return all;
+    };
     ForEachStreamBandSeed(ctx.model, [&](const StreamBandSeed& s) {
+        // A band whose two ends start outside the view is never traced: it draws nothing.
+        const ViewBounds& v = ctx.model.bounds;
+        if (!InsideEnlargedView(v, {s.x1, s.y1}) && !InsideEnlargedView(v, {s.x2, s.y2})) return true;
         seeds.push_back(s);
-        return true;
+        return seeds.size() < Batch || drawBatch();
     });
-    // The bands are traced ahead, up to 64 of them, while they are drawn in seed order.
-    LookAheadPipeline<BandRecording, BatchedVelocitySum> pipeline(
-        seeds.size(), 64, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
-        [&](std::size_t band, BandRecording& r, BatchedVelocitySum& sums) {
-            const StreamBandSeed& s = seeds[band];
-            r.clear();
-            r.colour = BandColour(palette, ctx.model.bounds, s.e);
-            RecordingBandOutput out(r);
-            (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
-        });
-    const bool all = pipeline.run([&ctx](const BandRecording& r) { return ReplayBand(ctx, r) == 1; });
+    if (all && !seeds.empty()) (void)drawBatch();
     return all ? PictureResult::Completed : PictureResult::StoppedByEscape;
 }
 
