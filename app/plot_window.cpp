@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -59,9 +58,10 @@ void CopyOver(QImage& to, const QImage& from) {
 PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell, StatusSink& status,
                        KeyStateEscapePoll& escape, ShellServices& services, QWidget* parent)
     : QWidget(parent), model_(model), view_(view), shell_(shell), status_(status), escape_(escape),
-      services_(services), worker_(new PictureWorker(*this)),
-      frames_(new LiveFrames(*this, escape_, status_, [this](QImage& frame) { showFrame(frame); })) {
-    connect(frames_, &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
+      services_(services), jobs_(std::make_unique<PictureJobs>([this] { update(); })),
+      frames_(std::make_unique<LiveFrames>(*jobs_, escape_, status_,
+                                           [this](QImage& frame) { showFrame(frame); })) {
+    connect(frames_.get(), &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const ShellCursorId id : PlotCursors) {
@@ -84,13 +84,17 @@ PlotWindow::PlotWindow(FlowModel& model, ViewTransform& view, ShellState& shell,
 PlotWindow::~PlotWindow() {
     // The search only reads its own copy of the flow; its answer, posted to this window, is dropped with it.
     if (stagnationSearch_.joinable()) stagnationSearch_.join();
-    if (worker_->busy()) {
-        // Closing while a picture runs: stop it as Escape would and wait for it to leave the images.
+    // The jobs stop first, before anything they draw on or report to goes.
+    const bool picture = drawingPicture();
+    if (picture || jobs_->running(PictureJobKind::Page)) {
+        // Closing while a picture or a page is drawn: stop it as Escape would and wait for it.
         escape_.keyDown();
-        worker_->join();
+        jobs_->cancel();
         escape_.keyUp();
-        QApplication::restoreOverrideCursor();
+        if (picture) QApplication::restoreOverrideCursor();
     }
+    frames_.reset(); // a frame still drawing is dropped and waited for
+    jobs_.reset();   // the worker thread ends here
 }
 
 QSize PlotWindow::deviceSize() const {
@@ -100,7 +104,7 @@ QSize PlotWindow::deviceSize() const {
 
 void PlotWindow::command(int id) {
     // A live frame hands its picture over when done: nothing else may draw on the window meanwhile.
-    if (running_ || frames_->running()) return;
+    if (jobs_->busy()) return;
     switch (id) {
     case cmd::Print:
         if (printJob) printJob(*this);
@@ -132,7 +136,7 @@ void PlotWindow::invalidate(bool erase) {
 
 void PlotWindow::flushRepaint() {
     // Not while a picture or a nested message box holds a painter on the image: the repaint comes after.
-    if (repaintPending_ && !running_ && !painting_) rebuildVisible();
+    if (repaintPending_ && !drawingPicture() && !painting_) rebuildVisible();
 }
 
 void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) {
@@ -144,7 +148,7 @@ void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) 
     painting_ = false;
     surface.reset();
     // A resize that came while a message box of the drawing was open is applied now.
-    if (pendingSize_.isValid() && !running_) resizeImages(std::exchange(pendingSize_, QSize()));
+    if (pendingSize_.isValid() && !drawingPicture()) resizeImages(std::exchange(pendingSize_, QSize()));
     update();
 }
 
@@ -206,7 +210,7 @@ void PlotWindow::stagnationPointsFound(const FlowModel& flow, std::vector<Stagna
     stagnation_.store(flow, std::move(points));
     // A picture or a live frame running owns the visible image and marks it when it ends; a repaint owed
     // marks what it rebuilds.
-    if (!showStagnationPoints || running_ || painting_ || repaintPending_) return;
+    if (!showStagnationPoints || drawingPicture() || painting_ || repaintPending_) return;
     eraseStagnationMarks();
     markStagnationPoints();
 }
@@ -233,7 +237,7 @@ void PlotWindow::paintEvent(QPaintEvent*) {
 void PlotWindow::resizeImages(QSize size) {
     size = size.expandedTo(QSize(1, 1));
     // Never while a painter is on the images: the new size waits until it is done.
-    if (running_ || painting_) {
+    if (drawingPicture() || painting_) {
         pendingSize_ = size;
         return;
     }
@@ -269,10 +273,11 @@ void PlotWindow::takeRetainedPicture() {
 }
 
 void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish) {
+    // One job at a time: the window takes no command that could start a second one meanwhile.
+    if (jobs_->busy()) return;
     // A picture draws over what the window shows, so a repaint still owed is done first.
     flushRepaint();
     eraseStagnationMarks();
-    running_ = true;
     finish_ = std::move(finish);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status_.ShowStatus(0, StringId::Working);
@@ -280,7 +285,8 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
     // A press nobody polled before this picture started must not stop it; a key held down now does.
     (void)escape_.escapePressed();
     const QSize device = deviceSize();
-    worker_->start(
+    (void)jobs_->start(
+        PictureJobKind::Picture,
         [this, draw = std::move(draw), device] {
             auto surface = SurfaceOnImage(visible_, device, &visiblePixels_);
             PictureContext ctx{model_, view_, *surface, escape_};
@@ -290,7 +296,6 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
 }
 
 void PlotWindow::pictureDone() {
-    running_ = false;
     if (finish_) std::exchange(finish_, nullptr)();
     status_.ShowStatus(0, StringId::Done);
     status_.ShowStatus(1, StringId::Blank);
@@ -307,7 +312,7 @@ void PlotWindow::pictureDone() {
 void PlotWindow::redrawLive() {
     if (!liveRedraw || moveDrag_.dragging) return;
     frames_->finish([this] {
-        if (running_) {
+        if (drawingPicture()) {
             redrawAfterPicture_ = true;
             return;
         }
@@ -329,7 +334,7 @@ void PlotWindow::requestDragFrame() {
 
 void PlotWindow::showFrame(QImage& frame) {
     // A frame drawn for the window's old size waits for the picture after the drop.
-    if (frame.size() != visible_.size() || pendingSize_.isValid() || running_ || painting_) return;
+    if (frame.size() != visible_.size() || pendingSize_.isValid() || drawingPicture() || painting_) return;
     eraseStagnationMarks();
     {
         const std::lock_guard lock(visiblePixels_);
@@ -438,7 +443,7 @@ void PlotWindow::deleteSingularityAt(double x, double y) {
 }
 
 void PlotWindow::mousePressEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     const QPoint p = PixelOf(e);
     if (e->button() == Qt::RightButton) {
         insertAt(p);
@@ -488,7 +493,7 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
 }
 
 void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     const QPoint p = PixelOf(e);
     const int mode = shell_.tools.toolMode;
     if ((mode == CirculationTool || mode == GraphTool) && contourDrag_.dragging) {
@@ -527,7 +532,7 @@ void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     const QPoint p = PixelOf(e);
     if (e->button() == Qt::MiddleButton && panning_) {
         panning_ = false;
@@ -577,9 +582,7 @@ void PlotWindow::finishContour() {
         status_.ShowStatus(0, StringId::Working);
         status_.ShowStatus(1, "Circulation " + std::to_string(percent) + " % - " +
                                   std::string(LoadString(StringId::HitEscToStop)));
-        walking_ = true;
-        QCoreApplication::processEvents();
-        walking_ = false;
+        PictureJobs::letEventsIn();
     });
     drawOnWindow([&](PictureContext& picture) {
         PictureContext walk{picture.model, picture.view, picture.surface, poll};
@@ -590,11 +593,14 @@ void PlotWindow::finishContour() {
                                shell_.circulationPointCount,
                                shell_.tools.flowLineKind,
                                [&](bool busy) {
+                                   // The walk is the window's running job: no other input.
                                    if (busy) {
+                                       (void)jobs_->enter(PictureJobKind::Walk);
                                        QApplication::setOverrideCursor(Qt::WaitCursor);
                                        return;
                                    }
                                    QApplication::restoreOverrideCursor();
+                                   jobs_->leave();
                                    if (progressShown) {
                                        status_.ShowStatus(0, StringId::Done);
                                        status_.ShowStatus(1, StringId::Blank);
@@ -609,12 +615,12 @@ void PlotWindow::finishContour() {
 
 void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // The press and release of the first click have already acted by tool mode; the second click inserts.
-    if (running_) return;
+    if (drawingPicture()) return;
     if (e->button() == Qt::LeftButton) insertAt(PixelOf(e));
 }
 
 void PlotWindow::wheelEvent(QWheelEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     // One notch is 120 eighths of a degree; a fine-grained wheel adds up until it makes a whole notch.
     wheelDelta_ += e->angleDelta().y();
     const int notches = wheelDelta_ / 120;
@@ -628,7 +634,7 @@ void PlotWindow::wheelEvent(QWheelEvent* e) {
 }
 
 bool PlotWindow::zoomAt(QPoint p, int notches) {
-    if (running_ || notches == 0 || moveDrag_.dragging || contourDrag_.dragging) return false;
+    if (drawingPicture() || notches == 0 || moveDrag_.dragging || contourDrag_.dragging) return false;
     ViewBounds b;
     const double factor = std::pow(WheelZoomFactor, notches);
     const ViewChangeResult r =
@@ -643,7 +649,7 @@ bool PlotWindow::zoomAt(QPoint p, int notches) {
 }
 
 bool PlotWindow::panBy(QPoint delta) {
-    if (running_ || delta.isNull()) return false;
+    if (drawingPicture() || delta.isNull()) return false;
     ViewBounds b;
     if (PanBounds(view_, model_.bounds, delta.x(), delta.y(), b) != ViewChangeResult::Changed) {
         status_.ShowStatus(0, "Pan refused: the view would leave the pixel range.");
@@ -654,7 +660,7 @@ bool PlotWindow::panBy(QPoint delta) {
 
 bool PlotWindow::showBounds(const ViewBounds& b, int change) {
     // A drag in progress draws its not-xor outline in the pixels of the view it began in.
-    if (running_ || moveDrag_.dragging || contourDrag_.dragging) return false;
+    if (drawingPicture() || moveDrag_.dragging || contourDrag_.dragging) return false;
     if (CheckViewBounds(b, width(), height()) != ViewChangeResult::Changed) return false;
     FitView(view_, model_.bounds, width(), height(), b.xmin, b.ymin, b.xmax, b.ymax);
     // The retained picture was drawn for the old view, as after a change of scale.
