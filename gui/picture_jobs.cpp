@@ -9,8 +9,20 @@
 
 namespace velkora {
 
+namespace {
+
+/// The end of a job, posted to the runner's thread.
+class JobReturned final : public QEvent {
+  public:
+    JobReturned(int type, unsigned long serial) : QEvent(static_cast<QEvent::Type>(type)), serial(serial) {}
+    const unsigned long serial;
+};
+
+} // namespace
+
 PictureJobs::PictureJobs(std::function<void()> repaint, ThreadStarter starter)
-    : repaint_(std::move(repaint)), starter_(std::move(starter)) {
+    : returnedEvent_(QEvent::registerEventType()), repaint_(std::move(repaint)),
+      starter_(std::move(starter)) {
     repaintTimer_.setInterval(40);
     connect(&repaintTimer_, &QTimer::timeout, this, [this] {
         if (repaint_) repaint_();
@@ -34,11 +46,14 @@ bool PictureJobs::start(PictureJobKind kind, std::function<void()> job, std::fun
     done_ = std::move(done);
     const unsigned long serial = ++serial_;
     if (repaint_ && (kind == PictureJobKind::Picture || kind == PictureJobKind::Frame)) repaintTimer_.start();
-    if (!hand(job, serial)) {
+    // The end is made here and only posted by the worker: what the windows' event filters read of it was
+    // written on this thread.
+    QEvent* end = new JobReturned(returnedEvent_, serial);
+    if (!hand(job, end)) {
         // No thread to be had: the job runs here rather than not at all, and ends as it would have.
         job();
         job = nullptr;
-        report(serial);
+        QCoreApplication::postEvent(this, end);
     }
     return true;
 }
@@ -92,7 +107,7 @@ void PictureJobs::cancel() {
     if (waiting_) std::exchange(waiting_, nullptr)->quit();
 }
 
-bool PictureJobs::hand(std::function<void()>& job, unsigned long serial) {
+bool PictureJobs::hand(std::function<void()>& job, QEvent*& end) {
     if (!thread_.joinable()) {
         try {
             auto loop = [this] { work(); };
@@ -105,7 +120,7 @@ bool PictureJobs::hand(std::function<void()>& job, unsigned long serial) {
     {
         const std::lock_guard lock(mutex_);
         next_ = std::move(job);
-        nextSerial_ = serial;
+        nextEnd_ = std::exchange(end, nullptr);
         working_ = true;
     }
     wake_.notify_one();
@@ -119,7 +134,7 @@ void PictureJobs::work() {
         // A job handed over just before the runner went still runs: its owner waits for it.
         if (!next_) return;
         std::function<void()> job = std::exchange(next_, nullptr);
-        const unsigned long serial = nextSerial_;
+        QEvent* end = std::exchange(nextEnd_, nullptr);
         lock.unlock();
         job();
         // The job's captures go before its end is reported, so nothing of it outlives `done`.
@@ -127,14 +142,18 @@ void PictureJobs::work() {
         lock.lock();
         if (!next_) working_ = false;
         idle_.notify_all();
-        report(serial);
+        // Queued behind whatever the job sent to the user-interface thread (a colour map's range, say),
+        // and posted under the lock, which `event` takes: the end is seen after all the job wrote, even by
+        // a race detector that cannot look into the event queue.
+        QCoreApplication::postEvent(this, end);
     }
 }
 
-void PictureJobs::report(unsigned long serial) {
-    // Queued behind whatever the job sent to the user-interface thread (a colour map's range, say).
-    QMetaObject::invokeMethod(
-        this, [this, serial] { returned(serial); }, Qt::QueuedConnection);
+bool PictureJobs::event(QEvent* event) {
+    if (event->type() != returnedEvent_) return QObject::event(event);
+    { const std::lock_guard lock(mutex_); }
+    returned(static_cast<JobReturned*>(event)->serial);
+    return true;
 }
 
 void PictureJobs::returned(unsigned long serial) {

@@ -68,17 +68,20 @@ class PictureJobs final : public QObject {
     /// \brief True once the worker thread exists.
     [[nodiscard]] bool hasThread() const { return thread_.joinable(); }
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void work();
-    bool hand(std::function<void()>& job, unsigned long serial);
+    bool hand(std::function<void()>& job, QEvent*& end);
     void returned(unsigned long serial);
-    void report(unsigned long serial);
 
     std::optional<PictureJobKind> current_; ///< the busy state: the kind of the running job
     bool here_ = false;                     ///< the running job is the calling thread's own
     std::function<void()> done_;
     unsigned long serial_ = 0;      ///< the running job's number: a late report of a forgotten job is ignored
     QEventLoop* waiting_ = nullptr; ///< the loop `run` turns while its job runs
+    const int returnedEvent_;       ///< the event type of a job's end
     std::function<void()> repaint_;
     QTimer repaintTimer_;
 
@@ -88,8 +91,8 @@ class PictureJobs final : public QObject {
     std::condition_variable wake_; ///< a job handed over, or quitting
     std::condition_variable idle_; ///< the worker has finished its job
     std::function<void()> next_;   ///< handed over, not yet taken
-    unsigned long nextSerial_ = 0;
-    bool working_ = false; ///< a job is handed over or running on the worker
+    QEvent* nextEnd_ = nullptr;    ///< what the worker posts back when the job handed over has returned
+    bool working_ = false;         ///< a job is handed over or running on the worker
     bool quit_ = false;
 };
 
