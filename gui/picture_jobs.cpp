@@ -151,6 +151,7 @@ void PictureJobs::work() {
 
 bool PictureJobs::event(QEvent* event) {
     if (event->type() != returnedEvent_) return QObject::event(event);
+    // The worker posted this under the lock: taking it orders everything the job wrote before what follows.
     { const std::lock_guard lock(mutex_); }
     returned(static_cast<JobReturned*>(event)->serial);
     return true;
