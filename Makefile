@@ -29,7 +29,7 @@ test-asan: deps
 # Escape under ThreadSanitizer.
 test-tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan --target visual_tests platform_tests plot_window_test shell_pictures_test live_redraw_test
+	cmake --build --preset tsan --target visual_tests platform_tests plot_window_test shell_pictures_test live_redraw_test picture_jobs_test
 	ctest --preset tsan
 
 # The tracked sources must be formatted as .clang-format says.

@@ -87,7 +87,7 @@ PrintRequest PrintRequestFor(ShellServices& services, MainWindow& window, KeptPr
                         services.files,
                         &plot,
                         printer,
-                        [p = &plot](bool on) { p->setPrinting(on); },
+                        &plot.pictureJobs(),
                         std::nullopt};
 }
 

@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "app/live_frames.h"
 
-#include <QWidget>
 #include <utility>
 
-#include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "platform/string_table.h"
 
 namespace velkora {
 
-LiveFrames::LiveFrames(QWidget& shown, EscapePoll& escape, StatusSink& status,
+LiveFrames::LiveFrames(PictureJobs& jobs, EscapePoll& escape, StatusSink& status,
                        std::function<void(QImage&)> show)
-    : QObject(&shown), escape_(escape), status_(status), show_(std::move(show)),
-      worker_(new PictureWorker(shown)) {}
+    : jobs_(jobs), escape_(escape), status_(status), show_(std::move(show)) {}
 
 LiveFrames::~LiveFrames() {
     drop_.store(true);
-    worker_->join();
+    if (running()) jobs_.cancel();
 }
 
 bool LiveFrames::running() const {
-    return worker_->busy();
+    return jobs_.running(PictureJobKind::Frame);
 }
 
 void LiveFrames::request(LiveFrameState state) {
@@ -45,6 +42,9 @@ void LiveFrames::finish(std::function<void()> then) {
 }
 
 void LiveFrames::start() {
+    // Another job holds the worker (none can while the pointer drags): the frame is left out, and the
+    // picture that follows the drop shows the final state anyway.
+    if (jobs_.busy()) return;
     drop_.store(false);
     completed_.store(false);
     scale_.updates = 0;
@@ -53,7 +53,8 @@ void LiveFrames::start() {
     status_.ShowStatus(1, StringId::HitEscToStop);
     // A press nobody polled before this frame started must not stop it; a key held down now does.
     (void)escape_.escapePressed();
-    worker_->start(
+    (void)jobs_.start(
+        PictureJobKind::Frame,
         [this] {
             back_.fill(Qt::white);
             auto surface = SurfaceOnImage(back_, drawing_.device);

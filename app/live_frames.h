@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "gui/picture_jobs.h"
 #include "model/flow_model.h"
 #include "palette/color_palette.h"
 #include "palette/scale_range.h"
@@ -16,11 +17,7 @@
 #include "view/view_transform.h"
 #include "visual/flow_picture.h"
 
-class QWidget;
-
 namespace velkora {
-
-class PictureWorker;
 
 /// \brief The state one live frame draws: a copy of the flow as it is at the moment the frame starts, so
 /// that the user-interface thread may go on changing the model while the frame is drawn.
@@ -42,9 +39,10 @@ struct LiveFrameState {
 class LiveFrames final : public QObject {
     Q_OBJECT
   public:
-    /// \brief `shown` is the widget the frames end up on; `show` receives each finished frame on the
+    /// \brief The frames are drawn as jobs of `jobs`; `show` receives each finished frame on the
     /// user-interface thread and may swap it with its own image (the buffer it gives back is reused).
-    LiveFrames(QWidget& shown, EscapePoll& escape, StatusSink& status, std::function<void(QImage&)> show);
+    LiveFrames(PictureJobs& jobs, EscapePoll& escape, StatusSink& status, std::function<void(QImage&)> show);
+    /// \brief Drops a frame still being drawn and waits for it to leave the buffers.
     ~LiveFrames() override;
     LiveFrames(const LiveFrames&) = delete;
     LiveFrames& operator=(const LiveFrames&) = delete;
@@ -78,10 +76,10 @@ class LiveFrames final : public QObject {
         std::atomic<bool>& drop_;
     };
 
+    PictureJobs& jobs_;
     EscapePoll& escape_;
     StatusSink& status_;
     std::function<void(QImage&)> show_;
-    PictureWorker* worker_;
     QImage back_;
     LiveFrameState drawing_;
     std::optional<LiveFrameState> waiting_;

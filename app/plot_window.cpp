@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -78,11 +77,12 @@ class PlotWindow::Host final : public ToolHost {
 PlotWindow::PlotWindow(Document& doc, StatusSink& status, KeyStateEscapePoll& escape, ShellServices& services,
                        QWidget* parent)
     : QWidget(parent), doc_(doc), model_(doc.model), view_(doc.view), shell_(doc.shell), status_(status),
-      escape_(escape), services_(services), worker_(new PictureWorker(*this)),
-      frames_(new LiveFrames(*this, escape_, status_, [this](QImage& frame) { showFrame(frame); })) {
+      escape_(escape), services_(services), jobs_(std::make_unique<PictureJobs>([this] { update(); })),
+      frames_(std::make_unique<LiveFrames>(*jobs_, escape_, status_,
+                                           [this](QImage& frame) { showFrame(frame); })) {
     host_ = std::make_unique<Host>(*this);
     tools_ = std::make_unique<PlotTools>(*host_);
-    connect(frames_, &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
+    connect(frames_.get(), &LiveFrames::scaleRangeChanged, this, &PlotWindow::scaleRangeChanged);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (const ShellCursorId id : PlotCursors) {
@@ -105,13 +105,17 @@ PlotWindow::PlotWindow(Document& doc, StatusSink& status, KeyStateEscapePoll& es
 PlotWindow::~PlotWindow() {
     // The search only reads its own copy of the flow; its answer, posted to this window, is dropped with it.
     if (stagnationSearch_.joinable()) stagnationSearch_.join();
-    if (worker_->busy()) {
-        // Closing while a picture runs: stop it as Escape would and wait for it to leave the images.
+    // The jobs stop first, before anything they draw on or report to goes.
+    const bool picture = drawingPicture();
+    if (picture || jobs_->running(PictureJobKind::Page)) {
+        // Closing while a picture or a page is drawn: stop it as Escape would and wait for it.
         escape_.keyDown();
-        worker_->join();
+        jobs_->cancel();
         escape_.keyUp();
-        QApplication::restoreOverrideCursor();
+        if (picture) QApplication::restoreOverrideCursor();
     }
+    frames_.reset(); // a frame still drawing is dropped and waited for
+    jobs_.reset();   // the worker thread ends here
 }
 
 QSize PlotWindow::deviceSize() const {
@@ -121,7 +125,7 @@ QSize PlotWindow::deviceSize() const {
 
 void PlotWindow::command(int id) {
     // A live frame hands its picture over when done: nothing else may draw on the window meanwhile.
-    if (running_ || frames_->running()) return;
+    if (jobs_->busy()) return;
     switch (id) {
     case cmd::Print:
         if (printJob) printJob(*this);
@@ -153,7 +157,7 @@ void PlotWindow::invalidate(bool erase) {
 
 void PlotWindow::flushRepaint() {
     // Not while a picture or a nested message box holds a painter on the image: the repaint comes after.
-    if (repaintPending_ && !running_ && !painting_) rebuildVisible();
+    if (repaintPending_ && !drawingPicture() && !painting_) rebuildVisible();
 }
 
 void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) {
@@ -165,7 +169,7 @@ void PlotWindow::drawOnWindow(const std::function<void(PictureContext&)>& draw) 
     painting_ = false;
     surface.reset();
     // A resize that came while a message box of the drawing was open is applied now.
-    if (pendingSize_.isValid() && !running_) resizeImages(std::exchange(pendingSize_, QSize()));
+    if (pendingSize_.isValid() && !drawingPicture()) resizeImages(std::exchange(pendingSize_, QSize()));
     update();
 }
 
@@ -227,7 +231,7 @@ void PlotWindow::stagnationPointsFound(const FlowModel& flow, std::vector<Stagna
     stagnation_.store(flow, std::move(points));
     // A picture or a live frame running owns the visible image and marks it when it ends; a repaint owed
     // marks what it rebuilds.
-    if (!showStagnationPoints || running_ || painting_ || repaintPending_) return;
+    if (!showStagnationPoints || drawingPicture() || painting_ || repaintPending_) return;
     eraseStagnationMarks();
     markStagnationPoints();
 }
@@ -254,7 +258,7 @@ void PlotWindow::paintEvent(QPaintEvent*) {
 void PlotWindow::resizeImages(QSize size) {
     size = size.expandedTo(QSize(1, 1));
     // Never while a painter is on the images: the new size waits until it is done.
-    if (running_ || painting_) {
+    if (drawingPicture() || painting_) {
         pendingSize_ = size;
         return;
     }
@@ -290,10 +294,11 @@ void PlotWindow::takeRetainedPicture() {
 }
 
 void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish) {
+    // One job at a time: the window takes no command that could start a second one meanwhile.
+    if (jobs_->busy()) return;
     // A picture draws over what the window shows, so a repaint still owed is done first.
     flushRepaint();
     eraseStagnationMarks();
-    running_ = true;
     finish_ = std::move(finish);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status_.ShowStatus(0, StringId::Working);
@@ -301,7 +306,8 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
     // A press nobody polled before this picture started must not stop it; a key held down now does.
     (void)escape_.escapePressed();
     const QSize device = deviceSize();
-    worker_->start(
+    (void)jobs_->start(
+        PictureJobKind::Picture,
         [this, draw = std::move(draw), device] {
             auto surface = SurfaceOnImage(visible_, device, &visiblePixels_);
             PictureContext ctx{model_, view_, *surface, escape_};
@@ -311,7 +317,6 @@ void PlotWindow::runPicture(std::function<void(PictureContext&)> draw, std::func
 }
 
 void PlotWindow::pictureDone() {
-    running_ = false;
     if (finish_) std::exchange(finish_, nullptr)();
     status_.ShowStatus(0, StringId::Done);
     status_.ShowStatus(1, StringId::Blank);
@@ -328,7 +333,7 @@ void PlotWindow::pictureDone() {
 void PlotWindow::redrawLive() {
     if (!liveRedraw || moveDrag().dragging) return;
     frames_->finish([this] {
-        if (running_) {
+        if (drawingPicture()) {
             redrawAfterPicture_ = true;
             return;
         }
@@ -351,7 +356,7 @@ void PlotWindow::requestDragFrame() {
 
 void PlotWindow::showFrame(QImage& frame) {
     // A frame drawn for the window's old size waits for the picture after the drop.
-    if (frame.size() != visible_.size() || pendingSize_.isValid() || running_ || painting_) return;
+    if (frame.size() != visible_.size() || pendingSize_.isValid() || drawingPicture() || painting_) return;
     eraseStagnationMarks();
     {
         const std::lock_guard lock(visiblePixels_);
@@ -431,7 +436,7 @@ void PlotWindow::deleteSingularityAt(double x, double y) {
 }
 
 void PlotWindow::mousePressEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     const QPoint p = PixelOf(e);
     // The right button inserts and the middle one pans in every mode; the left one acts by mode.
     if (e->button() == Qt::RightButton) {
@@ -448,13 +453,13 @@ void PlotWindow::mousePressEvent(QMouseEvent* e) {
 }
 
 void PlotWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     tools_->current(shell_.tools).move(PixelOf(e));
     chooseCursor();
 }
 
 void PlotWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     const QPoint p = PixelOf(e);
     if (e->button() == Qt::MiddleButton && tools_->panZoom().endPan(p)) return;
     if (e->button() != Qt::LeftButton) return;
@@ -481,16 +486,17 @@ void PlotWindow::walkContour(
         status_.ShowStatus(0, StringId::Working);
         status_.ShowStatus(1, "Circulation " + std::to_string(percent) + " % - " +
                                   std::string(LoadString(StringId::HitEscToStop)));
-        walking_ = true;
-        QCoreApplication::processEvents();
-        walking_ = false;
+        PictureJobs::letEventsIn();
     });
     const BusyCallback busy = [&](bool on) {
+        // The walk is the window's running job: no other input.
         if (on) {
+            (void)jobs_->enter(PictureJobKind::Walk);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
         QApplication::restoreOverrideCursor();
+        jobs_->leave();
         if (progressShown) {
             status_.ShowStatus(0, StringId::Done);
             status_.ShowStatus(1, StringId::Blank);
@@ -504,28 +510,28 @@ void PlotWindow::walkContour(
 
 void PlotWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // The press and release of the first click have already acted by tool mode; the second click inserts.
-    if (running_) return;
+    if (drawingPicture()) return;
     if (e->button() == Qt::LeftButton) tools_->insert().insertAt(PixelOf(e));
 }
 
 void PlotWindow::wheelEvent(QWheelEvent* e) {
-    if (running_) return;
+    if (drawingPicture()) return;
     tools_->panZoom().wheel(e->angleDelta().y(), e->position());
     e->accept();
 }
 
 bool PlotWindow::zoomAt(QPoint p, int notches) {
-    if (running_) return false;
+    if (drawingPicture()) return false;
     return tools_->panZoom().zoomAt(p, notches);
 }
 
 bool PlotWindow::panBy(QPoint delta) {
-    if (running_) return false;
+    if (drawingPicture()) return false;
     return tools_->panZoom().panBy(delta);
 }
 
 bool PlotWindow::showBounds(const ViewBounds& b, FlowChange change) {
-    if (running_) return false;
+    if (drawingPicture()) return false;
     return tools_->panZoom().showBounds(b, change);
 }
 

@@ -17,12 +17,12 @@
 #include "analysis/contour_drag.h"
 #include "analysis/stagnation_marks.h"
 #include "app/live_frames.h"
-#include "app/picture_worker.h"
 #include "app/plot_pictures.h"
 #include "app/shell_services.h"
 #include "app/tools/move_tool.h"
 #include "document/document.h"
 #include "document/flow_change.h"
+#include "gui/picture_jobs.h"
 #include "gui/shell_pictures.h"
 #include "model/flow_model.h"
 #include "palette/scale_range.h"
@@ -57,11 +57,11 @@ class PlotWindow final : public QWidget {
     /// \brief Clears the retained picture's valid mark (the main window does this before Go).
     void clearRetainedValid() { retainedValid_ = 0; }
 
-    /// \brief True while Go, an emission or a printed page runs on a worker thread, and while a long
-    /// circulation walk lets events in: only Escape may act then.
-    [[nodiscard]] bool pictureRunning() const { return running_ || walking_ || printing_; }
-    /// \brief Marks a printed page being drawn: the window then takes no input, as during Go.
-    void setPrinting(bool on) { printing_ = on; }
+    /// \brief True while Go, an emission or a printed page runs on the worker thread, and while a
+    /// circulation walk or a graph runs: only Escape may act then.
+    [[nodiscard]] bool pictureRunning() const { return jobs_->holdsInput(); }
+    /// \brief The long jobs of this window, one at a time (printing draws its page there too).
+    [[nodiscard]] PictureJobs& pictureJobs() { return *jobs_; }
 
     [[nodiscard]] const QImage& visibleImage() const { return visible_; }
     [[nodiscard]] const QImage& retainedPicture() const { return retained_; }
@@ -151,6 +151,8 @@ class PlotWindow final : public QWidget {
     void takeRetainedPicture();
     void resizeImages(QSize size);
 
+    /// True while Go or an emission draws on the visible image.
+    [[nodiscard]] bool drawingPicture() const { return jobs_->running(PictureJobKind::Picture); }
     /// Runs a picture on the worker thread, then `finish` on this thread.
     void runPicture(std::function<void(PictureContext&)> draw, std::function<void()> finish);
     void pictureDone();
@@ -186,13 +188,12 @@ class PlotWindow final : public QWidget {
     QHash<int, QCursor> cursors_;      ///< by ShellCursorId
     std::optional<ShellCursorId> cursor_;
 
-    PictureWorker* worker_ = nullptr; ///< the thread "Go" and the emissions draw on
-    LiveFrames* frames_ = nullptr;    ///< the frames of a live drag
-    bool redrawAfterPicture_ = false; ///< a live redraw was asked for while a picture ran
+    /// Go, the emissions, live frames, printed pages and the circulation walk, one at a time; stopped and
+    /// waited for first when the window goes, whatever else is torn down after.
+    std::unique_ptr<PictureJobs> jobs_;
+    std::unique_ptr<LiveFrames> frames_; ///< the frames of a live drag
+    bool redrawAfterPicture_ = false;    ///< a live redraw was asked for while a picture ran
     std::mutex visiblePixels_; ///< held by each drawing call of the worker and by a paint that shows them
-    bool running_ = false;
-    bool walking_ = false; ///< a circulation walk is letting events in
-    bool printing_ = false;
     std::function<void()> finish_;
     QSize pendingSize_;
 };

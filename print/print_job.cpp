@@ -2,7 +2,6 @@
 #include "print/print_job.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPainter>
 #include <QPrinter>
 #include <cerrno>
@@ -11,7 +10,6 @@
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -176,26 +174,21 @@ int PrintJob(PrintRequest& request) {
         if (!marks.empty()) DrawStagnationMarks(page, marks, pageView);
     };
 
-    // The page is drawn on a worker while this thread keeps the window alive and turns Escape into the
-    // state the picture polls; the plot window takes no input meanwhile.
+    // The page is drawn on the jobs' worker while this thread keeps the window alive and turns Escape into
+    // the state the picture polls; the plot window takes no input meanwhile.
     (void)request.escape.escapePressed();
     PrintedPageResult result;
-    QEventLoop wait;
-    if (request.busy) request.busy(true);
-    std::thread worker([&] {
+    auto drawPage = [&] {
         {
             PainterSurface page(painter, PixelRect{0, 0, W, H}, W, H);
             page.setVectorLines(true);
             result = DrawPrintedPages(page, kind, request.model, fileName, palette, request.escape, hooks);
         }
         // The document ends on the thread that drew its text: the fonts it embeds live in that thread's
-        // font cache, which goes with the thread.
+        // font cache.
         painter.end();
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    wait.exec();
-    worker.join();
-    if (request.busy) request.busy(false);
+    };
+    if (!request.jobs || !request.jobs->run(PictureJobKind::Page, drawPage)) drawPage();
 
     if (redrawn) {
         request.status.ShowStatus(0, StringId::Done);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gui/file_chooser.h"
+#include "gui/picture_jobs.h"
 #include "model/flow_model.h"
 #include "palette/color_palette.h"
 #include "platform/escape_poll.h"
@@ -38,9 +39,9 @@ struct PrintRequest {
     FileChooser* files = nullptr; ///< names the PDF file when there is neither printer nor set-up file
     QWidget* owner = nullptr;     ///< the file dialog's owner
     KeptPrinterSettings& printer; ///< the set-up the page is printed with
-    /// Called with true before the page is drawn on a worker and false after: the window takes no input
-    /// meanwhile.
-    std::function<void(bool)> busy;
+    /// Draws the page off this thread while events flow, busy meanwhile so the windows take no input;
+    /// without it the page is drawn on this thread.
+    PictureJobs* jobs = nullptr;
     /// Replaces what the printer reports (tests of the refusals); the real device is asked when empty.
     std::optional<PrinterCapabilities> capabilities;
 };

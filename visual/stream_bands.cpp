@@ -154,9 +154,17 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
     const double f0 = (v.ymax - v.ymin) / 80.0;
     const double sy = (v.ymax - v.ymin) * h / 3.0 / 140.0;
     const double sx = (v.xmax - v.xmin) * w / 3.0 / 140.0;
+    // A family seeds a few hundred bands across the view. Bounds inverted or narrower than their distance
+    // from the origin turn its loop into trillions of steps of a few ulps: each family ends after this many.
+    constexpr long MaxSeedsPerFamily = 1L << 20;
+    long left = 0;
 
     if (o.leftToRight != 0) {
-        for (double y = v.ymax; v.ymin * 1.02 <= y && y <= v.ymax;) {
+        left = MaxSeedsPerFamily;
+        for (double y = v.ymax; v.ymin * 1.02 <= y && y <= v.ymax && left-- > 0;) {
+            // Below a view under the axis the loop runs on to 1.02 ymin: once a seed lies wholly below
+            // the enlarged view, so do all after it, and none of them draws (millions far from the origin).
+            if (y + sy <= v.ymin * 1.005 && v.ymin < 0.0) break;
             if (!visit({StreamBandFamily::LeftToRight, v.xmin, y, v.xmin, y + sy, y, f0})) return false;
             const double next = y - sy / 1.2;
             if (!Moves(y, next)) break;
@@ -164,7 +172,15 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
         }
     }
     if (o.bottomToTop != 0) {
-        for (double x = v.xmin * 1.05; v.xmin * 1.06 <= x && x <= v.xmax;) {
+        double x = v.xmin * 1.05;
+        // Left of a view right of the axis the loop starts at 1.05 xmin, outside the view; seeds there draw
+        // nothing. Where that lead-in would take more than a million steps (a view far from the origin),
+        // the loop starts just before the view instead.
+        const double leadIn = (v.xmin * 1.005 - sx - x) / (sx / 1.2);
+        if (v.xmin < 0.0 && std::isfinite(leadIn) && leadIn > 1048576.0)
+            x += std::floor(leadIn - 1.0) * (sx / 1.2);
+        left = MaxSeedsPerFamily;
+        for (; v.xmin * 1.06 <= x && x <= v.xmax && left-- > 0;) {
             if (!visit({StreamBandFamily::BottomToTop, x, v.ymin, x + sx, v.ymin, 0.65 * x, f0}))
                 return false;
             const double next = x + sx / 1.2;
@@ -173,7 +189,8 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
         }
     }
     if (o.rightToLeft != 0) {
-        for (double y = v.ymin; v.ymin * 1.02 <= y && y <= v.ymax;) {
+        left = MaxSeedsPerFamily;
+        for (double y = v.ymin; v.ymin * 1.02 <= y && y <= v.ymax && left-- > 0;) {
             if (!visit({StreamBandFamily::RightToLeft, v.xmax, y, v.xmax, y + sy, y, f0})) return false;
             const double next = y + sy / 1.2;
             if (!Moves(y, next)) break;
@@ -181,7 +198,8 @@ bool ForEachStreamBandSeed(const FlowModel& model, const std::function<bool(cons
         }
     }
     if (o.topToBottom != 0) {
-        for (double x = v.xmax; v.xmin <= x && x <= v.xmax;) {
+        left = MaxSeedsPerFamily;
+        for (double x = v.xmax; v.xmin <= x && x <= v.xmax && left-- > 0;) {
             if (!visit({StreamBandFamily::TopToBottom, x, v.ymax, x + sx, v.ymax, 0.65 * x, f0}))
                 return false;
             const double next = x - sx / 1.2;
