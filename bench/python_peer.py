@@ -4,7 +4,7 @@
 
 Times flow.psi(X, Y) over the 384 x 216 grid of a 1920 x 1080 device with the 160 singularities of
 bench/bench_flows.h (MixedFlow), against numpy_peer.py's vectorised evaluation of the same field, in the
-same run: exact (bit for bit the command line's values), fast (the colour maps' vector loops), the numpy
+same run: the default (the colour maps' vector loops), exact=True (bit for bit the command line's values), the numpy
 peer as model/kernels.h writes the kernels and in its angle-free forms, and a call on one point. Prints
 medians of REPETITIONS runs and the ratios. Run with PYTHONPATH=build/python /usr/bin/python3.
 """
@@ -54,10 +54,10 @@ def main():
     with np.errstate(divide="ignore", invalid="ignore"):
         numpy_written = median_ms(lambda: peer.stream_function(table, X, Y, out, s, False))
         numpy_free = median_ms(lambda: peer.stream_function(table, X, Y, out, s, True))
-    exact = median_ms(lambda: flow.psi(X, Y))
-    fast = median_ms(lambda: flow.psi(X, Y, fast=True))
-    # The two evaluations agree: the exact one is the command line's, the fast one within a few last places.
-    assert np.allclose(flow.psi(X, Y, fast=True), flow.psi(X, Y), rtol=0.0, atol=1e-9)
+    default = median_ms(lambda: flow.psi(X, Y))
+    exact = median_ms(lambda: flow.psi(X, Y, exact=True))
+    # The two evaluations agree: the exact one is the command line's, the default within a few last places.
+    assert np.allclose(flow.psi(X, Y), flow.psi(X, Y, exact=True), rtol=0.0, atol=1e-9)
     assert np.allclose(out, flow.psi(X, Y), rtol=0.0, atol=1e-9)
 
     def one_point_us(f):
@@ -75,8 +75,8 @@ def main():
     print(f"PSI of the 160-singularity flow over a {X.shape[1]} x {X.shape[0]} grid, medians of {REPETITIONS} (ms)")
     print(f"  numpy, as kernels.h     {numpy_written:8.2f}")
     print(f"  numpy, angle-free       {numpy_free:8.2f}")
-    print(f"  flow.psi exact          {exact:8.2f}   {numpy_written / exact:5.1f}x / {numpy_free / exact:5.1f}x numpy")
-    print(f"  flow.psi fast=True      {fast:8.2f}   {numpy_written / fast:5.1f}x / {numpy_free / fast:5.1f}x numpy")
+    print(f"  flow.psi                {default:8.2f}   {numpy_written / default:5.1f}x / {numpy_free / default:5.1f}x numpy")
+    print(f"  flow.psi exact=True     {exact:8.2f}   {numpy_written / exact:5.1f}x / {numpy_free / exact:5.1f}x numpy")
     print(f"one point, flow.psi(1.25, -0.5): {single:.2f} us with 160 singularities, {single_small:.2f} us with 3"
           f" (medians of 5 x {SINGLE_CALLS} calls)")
     return 0

@@ -283,26 +283,6 @@ py::array_t<double> NewLike(const py::array_t<double>& a) {
     return py::array_t<double>(shape);
 }
 
-/// For a meshgrid pair (X the same along every row, Y along every column) the axes of the grid.
-bool MeshAxes(const py::array_t<double>& X, const py::array_t<double>& Y, std::vector<double>& xs,
-              std::vector<double>& ys) {
-    if (X.ndim() != 2) return false;
-    const auto rows = static_cast<std::size_t>(X.shape(0));
-    const auto cols = static_cast<std::size_t>(X.shape(1));
-    const double* x = X.data();
-    const double* y = Y.data();
-    for (std::size_t r = 1; r < rows; ++r)
-        if (std::memcmp(x, x + r * cols, cols * sizeof(double)) != 0) return false;
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = 1; c < cols; ++c)
-            if (std::memcmp(&y[r * cols], &y[r * cols + c], sizeof(double)) != 0) return false;
-    xs.assign(x, x + cols);
-    ys.resize(rows);
-    for (std::size_t r = 0; r < rows; ++r)
-        ys[r] = y[r * cols];
-    return true;
-}
-
 ScalarField PictureField(Field f) {
     switch (f) {
     case Field::Potential:
@@ -314,19 +294,38 @@ ScalarField PictureField(Field f) {
     }
 }
 
+/// The display kernels run in the colour maps' vector loops unless exact values are asked for; the probe
+/// kernels have only their scalar form.
+bool VectorEvaluation(KernelSet set, bool exact) {
+    return set == KernelSet::Display && !exact;
+}
+
 py::object EvaluateField(const PyFlow& flow, Field field, const py::handle& x, const py::handle& y,
-                         const std::string& kernels, bool fast) {
+                         const std::string& kernels, bool exact) {
     const KernelSet set = KernelSetNamed(kernels);
-    if (fast && set != KernelSet::Display) RaiseValue("fast evaluation uses the display kernels");
+    const bool vector = VectorEvaluation(set, exact);
     const FlowModel& m = flow.model;
-    if (IsPlainNumber(x) && IsPlainNumber(y) && !fast) {
+    if (IsPlainNumber(x) && IsPlainNumber(y)) {
         const double px = x.cast<double>();
         const double py_ = y.cast<double>();
-        if (field == Field::Velocity) {
-            const Velocity w = VelocityAt(m, px, py_, set);
-            return py::make_tuple(w.u, w.v);
+        if (!vector) {
+            if (field == Field::Velocity) {
+                const Velocity w = VelocityAt(m, px, py_, set);
+                return py::make_tuple(w.u, w.v);
+            }
+            return py::float_(FieldAt(m, field, px, py_, set));
         }
-        return py::float_(FieldAt(m, field, px, py_, set));
+        thread_local PointScratch scratch;
+        double u = 0.0;
+        double v = 0.0;
+        if (field == Field::Velocity) {
+            EvaluateVelocityPointsBatched(m, std::span(&px, 1), std::span(&py_, 1), std::span(&u, 1),
+                                          std::span(&v, 1), scratch);
+            return py::make_tuple(u, v);
+        }
+        EvaluatePointsBatched(m, PictureField(field), std::span(&px, 1), std::span(&py_, 1), std::span(&u, 1),
+                              scratch);
+        return py::float_(u);
     }
     auto [X, Y] = BroadcastPair(x, y);
     const auto n = static_cast<std::size_t>(X.size());
@@ -339,6 +338,14 @@ py::object EvaluateField(const PyFlow& flow, Field field, const py::handle& x, c
         py::array_t<double> outV = NewLike(X);
         double* ov = outV.mutable_data();
         ShareOut(n, poll, [&](std::size_t first, std::size_t end) {
+            if (vector) {
+                thread_local PointScratch scratch;
+                const std::size_t count = end - first;
+                EvaluateVelocityPointsBatched(m, std::span(xs + first, count), std::span(ys + first, count),
+                                              std::span(o + first, count), std::span(ov + first, count),
+                                              scratch);
+                return;
+            }
             for (std::size_t i = first; i < end; ++i) {
                 const Velocity w = VelocityAt(m, xs[i], ys[i], set);
                 o[i] = w.u;
@@ -349,36 +356,18 @@ py::object EvaluateField(const PyFlow& flow, Field field, const py::handle& x, c
         if (X.ndim() == 0) return py::make_tuple(o[0], ov[0]);
         return py::make_tuple(out, outV);
     }
-    if (!fast) {
-        ShareOut(n, poll, [&](std::size_t first, std::size_t end) {
-            for (std::size_t i = first; i < end; ++i)
-                o[i] = FieldAt(m, field, xs[i], ys[i], set);
-        });
-    } else {
-        const ScalarField f = PictureField(field);
-        std::vector<double> axisX;
-        std::vector<double> axisY;
-        if (MeshAxes(X, Y, axisX, axisY)) {
-            // The colour maps' own evaluation: column by column in vector loops, on two threads.
-            std::vector<double> columns(n);
-            {
-                py::gil_scoped_release release;
-                EvaluateFieldColumns(m, f, axisX, axisY, columns, 2);
-            }
-            const std::size_t rows = axisY.size();
-            const std::size_t cols = axisX.size();
-            for (std::size_t r = 0; r < rows; ++r)
-                for (std::size_t c = 0; c < cols; ++c)
-                    o[r * cols + c] = columns[c * rows + r];
-        } else {
-            ShareOut(n, poll, [&](std::size_t first, std::size_t end) {
-                ColumnScratch scratch;
-                for (std::size_t i = first; i < end; ++i)
-                    EvaluateColumnBatched(m, f, xs[i], std::span<const double>(&ys[i], 1),
-                                          std::span<double>(&o[i], 1), scratch);
-            });
+    const ScalarField f = PictureField(field);
+    ShareOut(n, poll, [&](std::size_t first, std::size_t end) {
+        if (vector) {
+            thread_local PointScratch scratch;
+            const std::size_t count = end - first;
+            EvaluatePointsBatched(m, f, std::span(xs + first, count), std::span(ys + first, count),
+                                  std::span(o + first, count), scratch);
+            return;
         }
-    }
+        for (std::size_t i = first; i < end; ++i)
+            o[i] = FieldAt(m, field, xs[i], ys[i], set);
+    });
     RaiseIfInterrupted(poll);
     if (X.ndim() == 0) return py::float_(o[0]);
     return out;
@@ -950,38 +939,35 @@ PYBIND11_MODULE(velkora, mod) {
     const char* kernelsDoc =
         " x and y broadcast as numpy arrays of any float dtype (scalars in, a float out). "
         "kernels='display' (the pictures' kernels, cut off near a centre) or 'probe' "
-        "(exact but at the very centre). Values equal `velkora probe` bit for bit.";
-    const char* fastDoc =
-        " fast=True evaluates as the colour maps do (vector loops, display kernels only; "
-        "within a few units in the last place of the exact values), fastest over a meshgrid.";
+        "(exact but at the very centre). The display kernels run in the colour maps' vector loops: a point's "
+        "value is the same alone or in any array, and within a few units in the last place of `velkora "
+        "probe`; exact=True gives the probe's own values bit for bit, point by point (slower). The probe "
+        "kernels always give the probe's values.";
     flow.def(
             "velocity",
-            [](const PyFlow& f, const py::handle& x, const py::handle& y, const std::string& kernels) {
-                return EvaluateField(f, Field::Velocity, x, y, kernels, false);
-            },
+            [](const PyFlow& f, const py::handle& x, const py::handle& y, const std::string& kernels,
+               bool exact) { return EvaluateField(f, Field::Velocity, x, y, kernels, exact); },
             py::arg("x"), py::arg("y"), py::kw_only(), py::arg("kernels") = "display",
-            (std::string("(u, v): the superposed velocity.") + kernelsDoc).c_str())
+            py::arg("exact") = false, (std::string("(u, v): the superposed velocity.") + kernelsDoc).c_str())
         .def(
             "phi",
             [](const PyFlow& f, const py::handle& x, const py::handle& y, const std::string& kernels,
-               bool fast) { return EvaluateField(f, Field::Potential, x, y, kernels, fast); },
+               bool exact) { return EvaluateField(f, Field::Potential, x, y, kernels, exact); },
             py::arg("x"), py::arg("y"), py::kw_only(), py::arg("kernels") = "display",
-            py::arg("fast") = false,
-            (std::string("The velocity potential PHI.") + kernelsDoc + fastDoc).c_str())
+            py::arg("exact") = false, (std::string("The velocity potential PHI.") + kernelsDoc).c_str())
         .def(
             "psi",
             [](const PyFlow& f, const py::handle& x, const py::handle& y, const std::string& kernels,
-               bool fast) { return EvaluateField(f, Field::StreamFunction, x, y, kernels, fast); },
+               bool exact) { return EvaluateField(f, Field::StreamFunction, x, y, kernels, exact); },
             py::arg("x"), py::arg("y"), py::kw_only(), py::arg("kernels") = "display",
-            py::arg("fast") = false, (std::string("The stream function PSI.") + kernelsDoc + fastDoc).c_str())
+            py::arg("exact") = false, (std::string("The stream function PSI.") + kernelsDoc).c_str())
         .def(
             "pressure",
             [](const PyFlow& f, const py::handle& x, const py::handle& y, const std::string& kernels,
-               bool fast) { return EvaluateField(f, Field::Pressure, x, y, kernels, fast); },
+               bool exact) { return EvaluateField(f, Field::Pressure, x, y, kernels, exact); },
             py::arg("x"), py::arg("y"), py::kw_only(), py::arg("kernels") = "display",
-            py::arg("fast") = false,
-            (std::string("The pressure field PI, as the squared speed u^2 + v^2.") + kernelsDoc + fastDoc)
-                .c_str())
+            py::arg("exact") = false,
+            (std::string("The pressure field PI, as the squared speed u^2 + v^2.") + kernelsDoc).c_str())
         .def(
             "grid", &Grid, py::arg("quantity"), py::arg("nx") = py::none(), py::arg("ny") = py::none(),
             "(x, y, values): quantity ('phi', 'psi', 'pi', 'u', 'v' or 'speed') on a grid over the bounds, "

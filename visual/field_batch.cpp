@@ -3,6 +3,7 @@
 // functions are pure and the loops below can call the vector versions declared here.
 #include "visual/field_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -13,6 +14,15 @@
 namespace velkora {
 
 namespace {
+
+// A column shares one x offset between its points; scattered points have one each. The kernels below take
+// either, through At, so both evaluations run the same formulas.
+inline double At(double dx, std::size_t) {
+    return dx;
+}
+inline double At(const double* __restrict dx, std::size_t i) {
+    return dx[i];
+}
 
 // Each helper computes every candidate result and then selects, so the loops hold no branches; the
 // selections reproduce the guards of the scalar kernels in model/kernels.h exactly. A record's intensity
@@ -28,20 +38,24 @@ inline double Angle(double dx, double dy) {
 
 /// ln r as half the logarithm of r^2: no square root, and within a unit in the last place of the scalar
 /// kernel's log(sqrt(r2)).
-void AddSourcePotential(double dx, const double* __restrict dy, double q, double* __restrict sum,
+template <typename DX>
+void AddSourcePotential(DX dxs, const double* __restrict dy, double q, double* __restrict sum,
                         std::size_t n) {
     const double k = 0.5 * q / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
         sum[i] += ::log(r2) * k;
     }
 }
 
-void AddVortexPotential(double dx, const double* __restrict dy, double g, double* __restrict sum,
+template <typename DX>
+void AddVortexPotential(DX dxs, const double* __restrict dy, double g, double* __restrict sum,
                         std::size_t n) {
     const double k = -g / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double v = Angle(dx, dy[i]) * k;
         sum[i] += r2 == 0.0 ? 0.0 : v;
@@ -52,22 +66,26 @@ void AddVortexPotential(double dx, const double* __restrict dy, double g, double
 /// SquaredLimit). The angle-free form differs from the scalar cos(atan2) by the last-place error of the
 /// angle, at most a few 1e-16 of the term's size. Where r^2 overflows the scalar term is 0 (a finite
 /// cosine over an infinite r), as it is here unless dx itself is infinite: that case is selected.
-void AddDipolePotential(double dx, const double* __restrict dy, double m, double inside,
-                        double* __restrict sum, std::size_t n) {
+template <typename DX>
+void AddDipolePotential(DX dxs, const double* __restrict dy, double m, double inside, double* __restrict sum,
+                        std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
     const double k = m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double v = dx / r2 * k;
         sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
 
-void AddSourceStream(double dx, const double* __restrict dy, double q, double r0, double* __restrict sum,
+template <typename DX>
+void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, double* __restrict sum,
                      std::size_t n) {
     const double inner = r0 * r0 / 20.0;
     const double k = q / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double general = r2 <= inner ? 0.0 : Angle(dx, dy[i]) * k;
         const double onAxis = dy[i] > 0.0 ? q / 4.0 : (dy[i] < 0.0 ? -q / 4.0 : general);
@@ -75,11 +93,13 @@ void AddSourceStream(double dx, const double* __restrict dy, double q, double r0
     }
 }
 
-void AddVortexStream(double dx, const double* __restrict dy, double g, double r0, double* __restrict sum,
+template <typename DX>
+void AddVortexStream(DX dxs, const double* __restrict dy, double g, double r0, double* __restrict sum,
                      std::size_t n) {
     const double edge = r0 * r0 / 25.0;
     const double k = -g / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
         sum[i] += ::log10(r2) * k;
@@ -87,20 +107,24 @@ void AddVortexStream(double dx, const double* __restrict dy, double g, double r0
 }
 
 /// sin(theta) / r as dy / r^2, as the potential's dipole.
-void AddDipoleStream(double dx, const double* __restrict dy, double m, double inside, double* __restrict sum,
+template <typename DX>
+void AddDipoleStream(DX dxs, const double* __restrict dy, double m, double inside, double* __restrict sum,
                      std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
     const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double v = dy[i] / r2 * k;
         sum[i] += (r2 == 0.0 || r2 <= inside || r2 == far) ? 0.0 : v;
     }
 }
 
-void AddSourceVelocity(double dx, const double* __restrict dy, double q, double* __restrict u,
+template <typename DX>
+void AddSourceVelocity(DX dxs, const double* __restrict dy, double q, double* __restrict u,
                        double* __restrict v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double d = r2 * TwoPi;
         const bool centre = r2 < CentreEpsilon;
@@ -109,9 +133,11 @@ void AddSourceVelocity(double dx, const double* __restrict dy, double q, double*
     }
 }
 
-void AddVortexVelocity(double dx, const double* __restrict dy, double g, double* __restrict u,
+template <typename DX>
+void AddVortexVelocity(DX dxs, const double* __restrict dy, double g, double* __restrict u,
                        double* __restrict v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double d = r2 * TwoPi;
         const bool centre = r2 <= CentreEpsilon;
@@ -123,11 +149,13 @@ void AddVortexVelocity(double dx, const double* __restrict dy, double g, double*
 /// cos(2 theta) / r^2 = (a - b)(a + b) and sin(2 theta) / r^2 = 2 a b with (a, b) = (dx, dy) / r^2: no
 /// angle, one division, and no overflow far away: where r^2 overflows, the scalar terms are 0 (a finite
 /// cosine over an infinite r^2), as a and b are unless an offset is itself infinite, which is selected.
-void AddDipoleVelocity(double dx, const double* __restrict dy, double m, double* __restrict u,
+template <typename DX>
+void AddDipoleVelocity(DX dxs, const double* __restrict dy, double m, double* __restrict u,
                        double* __restrict v, std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
     const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
+        const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
         const double inv = 1.0 / r2;
         const double a = dx * inv;
@@ -157,57 +185,69 @@ double SquaredLimit(double r) {
     return t;
 }
 
-} // namespace
+/// The offsets of the points from a record along x: a column's one offset, or one per scattered point.
+inline double OffsetsFrom(double x, double sx, double*, std::size_t) {
+    return x - sx;
+}
+inline const double* OffsetsFrom(const double* __restrict x, double sx, double* __restrict dx,
+                                 std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dx[i] = x[i] - sx;
+    return dx;
+}
 
-void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
-                           std::span<double> out, ColumnScratch& scratch) {
-    const std::size_t n = ys.size();
-    const double r0 = model.cutoffRadius();
-    scratch.a.resize(n);
-    double* __restrict dy = scratch.a.data();
-    const UniformFlow& f = model.uniform;
-
-    if (field == ScalarField::SquaredSpeed) {
-        scratch.b.resize(n);
-        double* __restrict u = out.data();
-        double* __restrict v = scratch.b.data();
+/// The superposed velocity of the records at the n points, uniform flow included, into u and v.
+template <typename XS>
+void SumVelocity(const FlowModel& model, XS x, const double* __restrict ys, std::size_t n,
+                 double* __restrict u, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
+    for (std::size_t i = 0; i < n; ++i)
+        u[i] = v[i] = 0.0;
+    for (const Singularity& s : model.table) {
+        const auto dx = OffsetsFrom(x, s.x, dxs, n);
         for (std::size_t i = 0; i < n; ++i)
-            u[i] = v[i] = 0.0;
-        for (const Singularity& s : model.table) {
-            const double dx = x - s.x;
-            for (std::size_t i = 0; i < n; ++i)
-                dy[i] = ys[i] - s.y;
-            switch (s.kind) {
-            case Source:
-                AddSourceVelocity(dx, dy, s.intensity, u, v, n);
-                break;
-            case Vortex:
-                AddVortexVelocity(dx, dy, s.intensity, u, v, n);
-                break;
-            case Dipole:
-                AddDipoleVelocity(dx, dy, s.intensity, u, v, n);
-                break;
-            default:
-                break;
-            }
+            dy[i] = ys[i] - s.y;
+        switch (s.kind) {
+        case Source:
+            AddSourceVelocity(dx, dy, s.intensity, u, v, n);
+            break;
+        case Vortex:
+            AddVortexVelocity(dx, dy, s.intensity, u, v, n);
+            break;
+        case Dipole:
+            AddDipoleVelocity(dx, dy, s.intensity, u, v, n);
+            break;
+        default:
+            break;
         }
-        const Velocity w = UniformVelocity(f);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double uu = u[i] + w.u;
-            const double vv = v[i] + w.v;
-            u[i] = uu * uu + vv * vv;
-        }
+    }
+    const Velocity w = UniformVelocity(model.uniform);
+    for (std::size_t i = 0; i < n; ++i) {
+        u[i] = u[i] + w.u;
+        v[i] = v[i] + w.v;
+    }
+}
+
+/// The field at the n points into out; u and v hold n values of scratch for the squared speed.
+template <typename XS>
+void SumField(const FlowModel& model, ScalarField field, XS x, const double* __restrict ys, std::size_t n,
+              double* __restrict out, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
+    if (field == ScalarField::SquaredSpeed) {
+        double* __restrict u = out;
+        SumVelocity(model, x, ys, n, u, v, dxs, dy);
+        for (std::size_t i = 0; i < n; ++i)
+            u[i] = u[i] * u[i] + v[i] * v[i];
         return;
     }
 
-    double* __restrict sum = out.data();
+    const double r0 = model.cutoffRadius();
+    double* __restrict sum = out;
     for (std::size_t i = 0; i < n; ++i)
         sum[i] = 0.0;
     const bool potential = field == ScalarField::Potential;
     // The dipoles' cut-offs r <= R0 (potential) and r <= R0 / 2 (stream function) as bounds on r^2.
     const double dipoleInside = SquaredLimit(potential ? r0 : r0 / 2.0);
     for (const Singularity& s : model.table) {
-        const double dx = x - s.x;
+        const auto dx = OffsetsFrom(x, s.x, dxs, n);
         for (std::size_t i = 0; i < n; ++i)
             dy[i] = ys[i] - s.y;
         switch (s.kind) {
@@ -227,15 +267,76 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
             break;
         }
     }
+    const UniformFlow& f = model.uniform;
     const double ca = std::cos(f.angle);
     const double sa = std::sin(f.angle);
     if (potential) {
         for (std::size_t i = 0; i < n; ++i)
-            sum[i] = sum[i] + f.speed * (x * ca + ys[i] * sa);
+            sum[i] = sum[i] + f.speed * (At(x, i) * ca + ys[i] * sa);
     } else {
         for (std::size_t i = 0; i < n; ++i)
-            sum[i] = sum[i] + f.speed * (ys[i] * ca - x * sa);
+            sum[i] = sum[i] + f.speed * (ys[i] * ca - At(x, i) * sa);
     }
+}
+
+/// Points per block of a scattered evaluation: the block's arrays stay in the first-level cache. A whole
+/// number of the widest vectors, as every padded block is.
+constexpr std::size_t BlockPoints = 256;
+constexpr std::size_t LaneMultiple = 16;
+
+/// Runs evaluate(x, y, n) on blocks of the points copied into scratch, each padded with copies of its
+/// last point to a whole number of the widest vectors: every point then takes the vector loops' lanes,
+/// never a scalar remainder loop, so its value does not depend on where it stands in the batch.
+template <typename Evaluate>
+void ForEachPaddedBlock(std::span<const double> xs, std::span<const double> ys, PointScratch& scratch,
+                        Evaluate evaluate) {
+    scratch.x.resize(BlockPoints);
+    scratch.y.resize(BlockPoints);
+    scratch.dx.resize(BlockPoints);
+    scratch.dy.resize(BlockPoints);
+    scratch.u.resize(BlockPoints);
+    scratch.v.resize(BlockPoints);
+    const std::size_t n = std::min(xs.size(), ys.size());
+    for (std::size_t first = 0; first < n; first += BlockPoints) {
+        const std::size_t count = std::min(BlockPoints, n - first);
+        const std::size_t padded = (count + LaneMultiple - 1) / LaneMultiple * LaneMultiple;
+        for (std::size_t i = 0; i < padded; ++i) {
+            const std::size_t from = first + std::min(i, count - 1);
+            scratch.x[i] = xs[from];
+            scratch.y[i] = ys[from];
+        }
+        evaluate(first, count, padded);
+    }
+}
+
+} // namespace
+
+void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch) {
+    const std::size_t n = ys.size();
+    scratch.a.resize(n);
+    if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
+    SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr, scratch.a.data());
+}
+
+void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,
+                           std::span<const double> ys, std::span<double> out, PointScratch& scratch) {
+    ForEachPaddedBlock(xs, ys, scratch, [&](std::size_t first, std::size_t count, std::size_t padded) {
+        SumField(model, field, static_cast<const double*>(scratch.x.data()), scratch.y.data(), padded,
+                 scratch.u.data(), scratch.v.data(), scratch.dx.data(), scratch.dy.data());
+        std::copy_n(scratch.u.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(first));
+    });
+}
+
+void EvaluateVelocityPointsBatched(const FlowModel& model, std::span<const double> xs,
+                                   std::span<const double> ys, std::span<double> u, std::span<double> v,
+                                   PointScratch& scratch) {
+    ForEachPaddedBlock(xs, ys, scratch, [&](std::size_t first, std::size_t count, std::size_t padded) {
+        SumVelocity(model, static_cast<const double*>(scratch.x.data()), scratch.y.data(), padded,
+                    scratch.u.data(), scratch.v.data(), scratch.dx.data(), scratch.dy.data());
+        std::copy_n(scratch.u.begin(), count, u.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy_n(scratch.v.begin(), count, v.begin() + static_cast<std::ptrdiff_t>(first));
+    });
 }
 
 } // namespace velkora

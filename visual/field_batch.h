@@ -25,4 +25,26 @@ struct ColumnScratch {
 void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch);
 
+/// \brief Block arrays of a scattered evaluation, kept by the caller so blocks allocate nothing.
+struct PointScratch {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> dx;
+    std::vector<double> dy;
+    std::vector<double> u;
+    std::vector<double> v;
+};
+
+/// \brief The field at the scattered points (xs[i], ys[i]) into out[i], in the same vector loops as a column.
+/// Every point takes a vector lane of its own (blocks are padded to whole vectors), so a point's value is the
+/// same alone or anywhere in any batch; it agrees with ScalarFieldAt to a few units in the last place.
+void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,
+                           std::span<const double> ys, std::span<double> out, PointScratch& scratch);
+
+/// \brief The superposed velocity (uniform flow included) at the scattered points into u[i], v[i], as
+/// EvaluatePointsBatched evaluates: the u and v whose squared sum is its SquaredSpeed.
+void EvaluateVelocityPointsBatched(const FlowModel& model, std::span<const double> xs,
+                                   std::span<const double> ys, std::span<double> u, std::span<double> v,
+                                   PointScratch& scratch);
+
 } // namespace velkora

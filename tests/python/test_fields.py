@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""The fields over numpy arrays against `velkora probe`, bit for bit, and numpy's broadcasting rules."""
+"""The fields over numpy arrays against `velkora probe` (bit for bit when exact), and numpy's broadcasting rules."""
 
 import numpy as np
 import pytest
@@ -20,22 +20,41 @@ def probe_points(flow):
     return points
 
 
+# (kernels, exact): the evaluations that are the probe's own, point by point.
+PROBE_EQUAL = [("display", True), ("probe", False), ("probe", True)]
+
+
 def test_every_field_equals_the_probe_bit_for_bit(sample):
     flow = velkora.load(sample)
     points = probe_points(flow)
     xs = np.array([p[0] for p in points])
     ys = np.array([p[1] for p in points])
     probes = [program_json("probe", sample, repr(x), repr(y)) for x, y in points]
-    for kernels in ("display", "probe"):
-        arrays = {name: getattr(flow, name)(xs, ys, kernels=kernels) for name in FIELDS}
-        u, v = flow.velocity(xs, ys, kernels=kernels)
+    for kernels, exact in PROBE_EQUAL:
+        arrays = {name: getattr(flow, name)(xs, ys, kernels=kernels, exact=exact) for name in FIELDS}
+        u, v = flow.velocity(xs, ys, kernels=kernels, exact=exact)
         for i, (x, y) in enumerate(points):
             expected = probes[i][kernels]
             for name in FIELDS:
                 assert arrays[name][i] == expected[PROBE_NAMES[name]], (name, kernels, x, y)
-                assert getattr(flow, name)(x, y, kernels=kernels) == expected[PROBE_NAMES[name]]
+                assert getattr(flow, name)(x, y, kernels=kernels, exact=exact) == expected[PROBE_NAMES[name]]
             assert (u[i], v[i]) == (expected["u"], expected["v"])
-            assert flow.velocity(x, y, kernels=kernels) == (expected["u"], expected["v"])
+            assert flow.velocity(x, y, kernels=kernels, exact=exact) == (expected["u"], expected["v"])
+
+
+def test_the_vector_evaluation_stays_within_the_last_places_of_the_probe(sample):
+    # The default display evaluation runs in vector loops: at the probe's special points (centres, axes,
+    # cut-offs) it moves by no more than a few units in the last place of the largest value either.
+    flow = velkora.load(sample)
+    points = probe_points(flow)
+    xs = np.array([p[0] for p in points])
+    ys = np.array([p[1] for p in points])
+    for name in FIELDS:
+        exact = getattr(flow, name)(xs, ys, exact=True)
+        got = getattr(flow, name)(xs, ys)
+        assert np.all(np.abs(got - exact) <= 1e-12 * (np.max(np.abs(exact)) + 1.0)), name
+    for got, exact in zip(flow.velocity(xs, ys), flow.velocity(xs, ys, exact=True)):
+        assert np.all(np.abs(got - exact) <= 1e-12 * (np.max(np.abs(exact)) + 1.0))
 
 
 @pytest.fixture(scope="module")
@@ -88,37 +107,40 @@ def test_non_finite_points_give_values_not_crashes(flow):
     assert flow.velocity(x, y)[0].shape == (5,)
 
 
-def test_a_large_array_shared_between_threads_equals_the_point_by_point_values(flow):
-    # Enough points to be split between the threads; every value must be in the place of its point.
+@pytest.mark.parametrize("exact", [False, True], ids=["vector", "exact"])
+def test_a_large_array_shared_between_threads_equals_the_point_by_point_values(flow, exact):
+    # Enough points to be split between the threads; every value must be in the place of its point, and a
+    # point's value must not depend on its neighbours in the array.
     x = np.linspace(-15, 15, 30001)
     y = np.sin(x) * 8
-    got = flow.psi(x, y)
+    got = flow.psi(x, y, exact=exact)
     picks = np.arange(0, x.size, 997)
-    assert np.array_equal(got[picks], [flow.psi(float(x[i]), float(y[i])) for i in picks])
+    assert np.array_equal(got[picks], [flow.psi(float(x[i]), float(y[i]), exact=exact) for i in picks])
+    u, v = flow.velocity(x, y, exact=exact)
+    alone = [flow.velocity(float(x[i]), float(y[i]), exact=exact) for i in picks]
+    assert np.array_equal(u[picks], [w[0] for w in alone]) and np.array_equal(v[picks], [w[1] for w in alone])
 
 
 @pytest.mark.parametrize("name", FIELDS)
-def test_fast_evaluation_stays_within_the_last_places_of_the_exact_one(sample, name):
+def test_a_meshgrid_and_its_scattered_points_agree_to_the_bit(sample, name):
     flow = velkora.load(sample)
     xmin, ymin, xmax, ymax = flow.bounds
     X, Y = np.meshgrid(np.linspace(xmin, xmax, 97), np.linspace(ymin, ymax, 61))
-    exact = getattr(flow, name)(X, Y)
-    fast = getattr(flow, name)(X, Y, fast=True)
-    scattered = getattr(flow, name)(X.ravel()[::7], Y.ravel()[::7], fast=True)  # not a meshgrid
-    scale = np.max(np.abs(exact)) + 1.0
-    assert np.all(np.abs(fast - exact) <= 1e-12 * scale)
-    assert np.all(np.abs(scattered - exact.ravel()[::7]) <= 1e-12 * scale)
+    grid = getattr(flow, name)(X, Y)
+    scattered = getattr(flow, name)(X.ravel()[::7], Y.ravel()[::7])
+    assert np.array_equal(scattered, grid.ravel()[::7])
+    exact = getattr(flow, name)(X, Y, exact=True)
+    assert np.all(np.abs(grid - exact) <= 1e-12 * (np.max(np.abs(exact)) + 1.0))
 
 
 @pytest.mark.parametrize(
     "call, error",
     [
         (lambda f: f.psi(1.0, 2.0, kernels="exact"), ValueError),
-        (lambda f: f.psi(1.0, 2.0, kernels="probe", fast=True), ValueError),
         (lambda f: f.psi(np.zeros(3), np.zeros(4)), ValueError),  # shapes that do not broadcast
         (lambda f: f.phi("a", 1.0), ValueError),
     ],
-    ids=["unknown-kernels", "fast-probe", "shapes", "text"],
+    ids=["unknown-kernels", "shapes", "text"],
 )
 def test_bad_arguments_raise(flow, call, error):
     with pytest.raises(error):

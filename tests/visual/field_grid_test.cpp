@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "model/kernels.h"
@@ -204,4 +207,63 @@ TEST(FieldGrid, SampleAxisIsStrictAndAlwaysEnds) {
     EXPECT_EQ(v.size(), 1u);
     SampleAxis(2.0, 1.0, 1.0, v);
     EXPECT_TRUE(v.empty());
+}
+
+// Scattered points run in vector lanes with the remainder of a batch padded: a point's value must not
+// depend on where it stands, alone or among others (a scalar remainder loop would give the scalar maths'
+// last bits), and the velocity's squared sum is the squared speed to the bit.
+TEST(FieldBatch, AScatteredPointHasOneValueWhereverItStandsInABatch) {
+    FlowModel m;
+    m.uniform = {1.3, 0.4};
+    (void)AppendSingularity(m.table, Source, 0.0, 0.0, 2.0);
+    (void)AppendSingularity(m.table, Vortex, 1.5, -0.5, -3.0);
+    (void)AppendSingularity(m.table, Dipole, -2.0, 1.0, 1.25);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (double x : {0.0, 1.5, -2.0, 0.3, -7.1})
+        for (double y : ColumnYs()) {
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+    const std::size_t n = xs.size(); // more than one block
+    PointScratch scratch;
+    for (ScalarField field : Fields) {
+        std::vector<double> all(n);
+        EvaluatePointsBatched(m, field, xs, ys, all, scratch);
+        for (std::size_t i = 0; i < n; ++i) {
+            double alone = 0.0;
+            EvaluatePointsBatched(m, field, std::span(&xs[i], 1), std::span(&ys[i], 1), std::span(&alone, 1),
+                                  scratch);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(alone), std::bit_cast<std::uint64_t>(all[i]))
+                << "field " << static_cast<int>(field) << " at (" << xs[i] << ", " << ys[i] << ")";
+            const double expected = ScalarFieldAt(m, field, xs[i], ys[i]);
+            ASSERT_TRUE(NearUlps(all[i], expected, 8) || std::fabs(all[i] - expected) <= 1e-12)
+                << "field " << static_cast<int>(field) << " at (" << xs[i] << ", " << ys[i] << "): " << all[i]
+                << " vs " << expected;
+        }
+        // Every shorter batch, starting anywhere, holds the same values.
+        for (std::size_t first : {std::size_t{1}, std::size_t{7}, std::size_t{250}})
+            for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{17}, std::size_t{39}}) {
+                std::vector<double> part(count);
+                EvaluatePointsBatched(m, field, std::span(xs).subspan(first, count),
+                                      std::span(ys).subspan(first, count), part, scratch);
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(part[i]),
+                              std::bit_cast<std::uint64_t>(all[first + i]))
+                        << "field " << static_cast<int>(field) << " batch " << first << "+" << count;
+            }
+    }
+    std::vector<double> u(n);
+    std::vector<double> v(n);
+    std::vector<double> speed2(n);
+    EvaluateVelocityPointsBatched(m, xs, ys, u, v, scratch);
+    EvaluatePointsBatched(m, ScalarField::SquaredSpeed, xs, ys, speed2, scratch);
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(u[i] * u[i] + v[i] * v[i], speed2[i]) << "at (" << xs[i] << ", " << ys[i] << ")";
+        const Velocity w = VelocityAt(m, xs[i], ys[i], KernelSet::Display);
+        ASSERT_TRUE((NearUlps(u[i], w.u, 8) || std::fabs(u[i] - w.u) <= 1e-12) &&
+                    (NearUlps(v[i], w.v, 8) || std::fabs(v[i] - w.v) <= 1e-12))
+            << "at (" << xs[i] << ", " << ys[i] << "): " << u[i] << ", " << v[i] << " vs " << w.u << ", "
+            << w.v;
+    }
 }
