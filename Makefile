@@ -50,7 +50,8 @@ package: deps
 
 # The package and the desktop files checked as a distribution checks them.
 package-check: package
-	lintian --fail-on error,warning build-package/velkora_*.deb
+	lintian --fail-on error,warning build-package/velkora_*.deb build-package/python3-velkora_*.deb
+	bash tools/check_python_package.sh build-package
 	desktop-file-validate resources/desktop/org.velkora.velkora.desktop | (! grep -E "error|warning")
 	appstreamcli validate --pedantic --no-net packaging/org.velkora.velkora.metainfo.xml
 	xmllint --noout --relaxng packaging/shared-mime-info.rng resources/desktop/org.velkora.velkora.xml

@@ -59,6 +59,8 @@ function(velkora_dispatch_hot_sources sources_var)
         add_library(${target} OBJECT ${hot})
         target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
         target_compile_options(${target} PRIVATE ${VELKORA_DISPATCH_FLAGS_${level}})
+        # Position independent, so the Python module links the same kernels as the programs.
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
         set(object ${dir}/kernels_${level}.o)
         add_custom_command(OUTPUT ${object}
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cmake/isa_variants.sh rename ${level} ${object}

@@ -16,7 +16,7 @@ function(velkora_harden)
         target_compile_options(${target} PRIVATE -fstack-protector-strong
             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
         get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE")
+        if(type STREQUAL "EXECUTABLE" OR type STREQUAL "MODULE_LIBRARY")
             target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
         endif()
     endforeach()

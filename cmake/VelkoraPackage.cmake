@@ -2,6 +2,9 @@
 # Installation in the freedesktop layout and the Debian package. Included from the top level when the
 # programs are built.
 include(GNUInstallDirs)
+# Two packages from one build: velkora (the programs and the data) and python3-velkora (the module, which
+# reads the palettes from velkora's data folder). Everything installed here belongs to the first.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME velkora)
 
 # The desktop's name for the program: the desktop entry, the AppStream data and the MIME types carry it.
 set(VELKORA_APP_ID org.velkora.velkora)
@@ -101,4 +104,31 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${velkora_description}")
 # desktop's browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+
+# ---------------------------------------------------------------- the Python module's package
+# Debian's python3 looks in /usr/lib/python3/dist-packages; the module is built for the interpreter's own
+# minor version, so the package depends on exactly that one. Its documents are the source package's.
+if(TARGET velkora_python)
+    set(VELKORA_PYTHON_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/python3-velkora)
+    install(FILES packaging/copyright DESTINATION ${VELKORA_PYTHON_DOCDIR} COMPONENT python)
+    install(FILES ${velkora_package_dir}/changelog.gz DESTINATION ${VELKORA_PYTHON_DOCDIR}
+            RENAME changelog.Debian.gz COMPONENT python)
+    install(FILES packaging/lintian-overrides-python DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            RENAME python3-velkora COMPONENT python)
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL velkora python)
+    set(CPACK_DEBIAN_VELKORA_PACKAGE_NAME velkora)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-velkora)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SOURCE velkora)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-matplotlib")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "python3 (>= ${VELKORA_PYTHON_VERSION}~), python3 (<< ${VELKORA_PYTHON_NEXT_VERSION}), python3-numpy, velkora (= ${PROJECT_VERSION}-1)")
+    # CPack puts the shared summary line above each component's description.
+    set(CPACK_COMPONENT_PYTHON_DESCRIPTION "This package holds velkora, the simulator's Python 3 module. It hands Python
+the flows of a workfile: the velocity, potential, stream function and
+pressure over numpy arrays, trajectories, stagnation points, circulation,
+graphs along a line, and the simulator's pictures as numpy images, with
+the same values and pixels as the velkora command.")
+endif()
 include(CPack)
