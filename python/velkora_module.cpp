@@ -240,8 +240,10 @@ bool IsPlainNumber(const py::handle& h) {
 
 /// Runs work(first, end) over [0, n) on up to four threads with the interpreter released; the calling
 /// thread polls for Ctrl+C between its slices, and every thread stops at the next slice once it is seen.
-template <typename Work> void ShareOut(std::size_t n, InterruptPoll& poll, Work work) {
-    const std::size_t slice = 4096;
+/// Runs work(first, end) over 0..n in slices of `slice` items on up to four threads; the calling thread
+/// polls for an interrupt between its slices.
+template <typename Work>
+void ShareOut(std::size_t n, InterruptPoll& poll, Work work, std::size_t slice = 4096) {
     const std::size_t threads =
         n < 2 * slice ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::atomic<std::size_t> next{0};
@@ -281,6 +283,26 @@ std::pair<py::array_t<double>, py::array_t<double>> BroadcastPair(const py::hand
 py::array_t<double> NewLike(const py::array_t<double>& a) {
     std::vector<py::ssize_t> shape(a.shape(), a.shape() + a.ndim());
     return py::array_t<double>(shape);
+}
+
+/// For a meshgrid pair (X the same along every row, Y along every column) the axes of the grid.
+bool MeshAxes(const py::array_t<double>& X, const py::array_t<double>& Y, std::vector<double>& xs,
+              std::vector<double>& ys) {
+    if (X.ndim() != 2) return false;
+    const auto rows = static_cast<std::size_t>(X.shape(0));
+    const auto cols = static_cast<std::size_t>(X.shape(1));
+    const double* x = X.data();
+    const double* y = Y.data();
+    for (std::size_t r = 1; r < rows; ++r)
+        if (std::memcmp(x, x + r * cols, cols * sizeof(double)) != 0) return false;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 1; c < cols; ++c)
+            if (std::memcmp(&y[r * cols], &y[r * cols + c], sizeof(double)) != 0) return false;
+    xs.assign(x, x + cols);
+    ys.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        ys[r] = y[r * cols];
+    return true;
 }
 
 ScalarField PictureField(Field f) {
@@ -357,6 +379,22 @@ py::object EvaluateField(const PyFlow& flow, Field field, const py::handle& x, c
         return py::make_tuple(out, outV);
     }
     const ScalarField f = PictureField(field);
+    std::vector<double> axisX;
+    std::vector<double> axisY;
+    if (vector && MeshAxes(X, Y, axisX, axisY)) {
+        // A meshgrid goes column by column, as the colour maps evaluate: the same values, at less cost.
+        const std::size_t cols = axisX.size();
+        ShareOut(
+            cols, poll,
+            [&](std::size_t first, std::size_t end) {
+                thread_local PointScratch scratch;
+                EvaluateMeshBatched(m, f, std::span(axisX).subspan(first, end - first), axisY,
+                                    std::span(o + first, n - first), cols, scratch);
+            },
+            std::max<std::size_t>(1, 4096 / std::max<std::size_t>(1, axisY.size())));
+        RaiseIfInterrupted(poll);
+        return out;
+    }
     ShareOut(n, poll, [&](std::size_t first, std::size_t end) {
         if (vector) {
             thread_local PointScratch scratch;

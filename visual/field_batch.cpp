@@ -328,6 +328,26 @@ void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<
     });
 }
 
+void EvaluateMeshBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,
+                         std::span<const double> ys, std::span<double> out, std::size_t rowStride,
+                         PointScratch& scratch) {
+    const std::size_t rows = ys.size();
+    if (rows == 0) return;
+    const std::size_t padded = (rows + LaneMultiple - 1) / LaneMultiple * LaneMultiple;
+    scratch.y.resize(padded);
+    scratch.dy.resize(padded);
+    scratch.u.resize(padded);
+    scratch.v.resize(padded);
+    for (std::size_t r = 0; r < padded; ++r)
+        scratch.y[r] = ys[std::min(r, rows - 1)];
+    for (std::size_t c = 0; c < xs.size(); ++c) {
+        SumField(model, field, xs[c], scratch.y.data(), padded, scratch.u.data(), scratch.v.data(), nullptr,
+                 scratch.dy.data());
+        for (std::size_t r = 0; r < rows; ++r)
+            out[r * rowStride + c] = scratch.u[r];
+    }
+}
+
 void EvaluateVelocityPointsBatched(const FlowModel& model, std::span<const double> xs,
                                    std::span<const double> ys, std::span<double> u, std::span<double> v,
                                    PointScratch& scratch) {

@@ -41,6 +41,13 @@ struct PointScratch {
 void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,
                            std::span<const double> ys, std::span<double> out, PointScratch& scratch);
 
+/// \brief The field on the mesh of columns xs and rows ys into out[r * rowStride + c], a column at a time as
+/// the colour maps evaluate, each column padded as a batch of scattered points is: every value equals
+/// EvaluatePointsBatched's at that point, bit for bit, at a column's lower cost.
+void EvaluateMeshBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,
+                         std::span<const double> ys, std::span<double> out, std::size_t rowStride,
+                         PointScratch& scratch);
+
 /// \brief The superposed velocity (uniform flow included) at the scattered points into u[i], v[i], as
 /// EvaluatePointsBatched evaluates: the u and v whose squared sum is its SquaredSpeed.
 void EvaluateVelocityPointsBatched(const FlowModel& model, std::span<const double> xs,

@@ -218,10 +218,12 @@ TEST(FieldBatch, AScatteredPointHasOneValueWhereverItStandsInABatch) {
     (void)AppendSingularity(m.table, Source, 0.0, 0.0, 2.0);
     (void)AppendSingularity(m.table, Vortex, 1.5, -0.5, -3.0);
     (void)AppendSingularity(m.table, Dipole, -2.0, 1.0, 1.25);
+    const std::vector<double> meshXs = {0.0, 1.5, -2.0, 0.3, -7.1};
+    const std::vector<double> meshYs = ColumnYs();
     std::vector<double> xs;
     std::vector<double> ys;
-    for (double x : {0.0, 1.5, -2.0, 0.3, -7.1})
-        for (double y : ColumnYs()) {
+    for (double x : meshXs)
+        for (double y : meshYs) {
             xs.push_back(x);
             ys.push_back(y);
         }
@@ -241,6 +243,15 @@ TEST(FieldBatch, AScatteredPointHasOneValueWhereverItStandsInABatch) {
                 << "field " << static_cast<int>(field) << " at (" << xs[i] << ", " << ys[i] << "): " << all[i]
                 << " vs " << expected;
         }
+        // The mesh of those columns, a column at a time, holds the same values.
+        std::vector<double> mesh(n);
+        EvaluateMeshBatched(m, field, meshXs, meshYs, mesh, meshXs.size(), scratch);
+        for (std::size_t c = 0; c < meshXs.size(); ++c)
+            for (std::size_t r = 0; r < meshYs.size(); ++r)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(mesh[r * meshXs.size() + c]),
+                          std::bit_cast<std::uint64_t>(all[c * meshYs.size() + r]))
+                    << "field " << static_cast<int>(field) << " at (" << meshXs[c] << ", " << meshYs[r]
+                    << ")";
         // Every shorter batch, starting anywhere, holds the same values.
         for (std::size_t first : {std::size_t{1}, std::size_t{7}, std::size_t{250}})
             for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{17}, std::size_t{39}}) {
