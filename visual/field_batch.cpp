@@ -280,9 +280,9 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
 }
 
 /// Points per block of a scattered evaluation: the block's arrays stay in the first-level cache. A whole
-/// number of the widest vectors, as every padded block is.
+/// number of the widest vectors (eight doubles), as every padded block is.
 constexpr std::size_t BlockPoints = 256;
-constexpr std::size_t LaneMultiple = 16;
+constexpr std::size_t LaneMultiple = 8;
 
 /// Runs evaluate(x, y, n) on blocks of the points copied into scratch, each padded with copies of its
 /// last point to a whole number of the widest vectors: every point then takes the vector loops' lanes,
