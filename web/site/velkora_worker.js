@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Draws the long pictures away from the page, so that the page stays responsive and can stop one by
-// ending this worker. Each request carries the whole flow (workfile bytes), the palette and the sizes;
-// the worker keeps nothing between requests that the page has not sent.
+// ending this worker. Each request carries the whole flow (workfile bytes) and the sizes; the palette comes
+// only when it is not the one this worker last received. The worker keeps nothing else between requests,
+// and the sizes only to spare the core a new plot buffer for every frame of a drag.
 'use strict';
 importScripts('velkora.js');
 
 let M = null;
 let current = 0;
+let size = '';  // the plot and device sizes the core holds, as 'w,h,horzRes,vertRes'
 
 function pixels(w, h) {
   return M.HEAPU8.slice(M._vk_pixels(), M._vk_pixels() + w * h * 4).buffer;
@@ -37,16 +39,21 @@ onmessage = (event) => {
 function draw(r) {
   current = r.id;
   const t0 = performance.now();
-  if (!M._vk_resize(r.width, r.height, r.horzRes, r.vertRes)) {
-    postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
-    return;
+  const key = [r.width, r.height, r.horzRes, r.vertRes].join();
+  if (key !== size) {
+    size = '';
+    if (!M._vk_resize(r.width, r.height, r.horzRes, r.vertRes)) {
+      postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
+      return;
+    }
+    size = key;
   }
   const opened = M._vk_open(put(new Uint8Array(r.flow), M._vk_input));
   if (opened > 1) {
     postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
     return;
   }
-  M._vk_load_palette(put(new Uint8Array(r.palette), M._vk_input));
+  if (r.palette) M._vk_load_palette(put(new Uint8Array(r.palette), M._vk_input));
   M.onProgress = r.progress
     ? () => postMessage({ type: 'progress', id: current, pixels: pixels(r.width, r.height) })
     : null;
