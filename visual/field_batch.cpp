@@ -20,8 +20,8 @@ namespace {
 // as much as the logarithm), which moves a term by at most a unit in its last place.
 
 /// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere.
-VELKORA_LOOP_INLINE inline double Angle(double dx, double dy) {
-    const double a = VELKORA_LOOP_ATAN2(dy, dx);
+inline double Angle(double dx, double dy) {
+    const double a = ::atan2(dy, dx);
     const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
     return dx == 0.0 ? axis : a;
 }
@@ -34,7 +34,7 @@ void AddSourcePotential(double dx, const double* __restrict dy, double q, double
     for (std::size_t i = 0; i < n; ++i) {
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
-        sum[i] += VELKORA_LOOP_LOG(r2) * k;
+        sum[i] += ::log(r2) * k;
     }
 }
 
@@ -82,7 +82,7 @@ void AddVortexStream(double dx, const double* __restrict dy, double g, double r0
     for (std::size_t i = 0; i < n; ++i) {
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
-        sum[i] += VELKORA_LOOP_LOG10(r2) * k;
+        sum[i] += ::log10(r2) * k;
     }
 }
 
@@ -100,7 +100,6 @@ void AddDipoleStream(double dx, const double* __restrict dy, double m, double in
 
 void AddSourceVelocity(double dx, const double* __restrict dy, double q, double* __restrict u,
                        double* __restrict v, std::size_t n) {
-    VELKORA_VECTORISE_LOOP
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
         const double d = r2 * TwoPi;
@@ -112,7 +111,6 @@ void AddSourceVelocity(double dx, const double* __restrict dy, double q, double*
 
 void AddVortexVelocity(double dx, const double* __restrict dy, double g, double* __restrict u,
                        double* __restrict v, std::size_t n) {
-    VELKORA_VECTORISE_LOOP
     for (std::size_t i = 0; i < n; ++i) {
         const double r2 = dx * dx + dy[i] * dy[i];
         const double d = r2 * TwoPi;
