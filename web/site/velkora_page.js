@@ -100,11 +100,22 @@ function drawTexts(ctx, texts) {
   }
 }
 
-// `frame`, when given, holds the plot's pixels already (a worker's picture), which saves a copy.
+// `frame`, when given, holds the plot's pixels already (a worker's picture), which saves a copy; it goes
+// back to the worker with the next request, to be filled again. Otherwise the core's pixels are copied
+// into an image kept for the purpose.
 function blit(frame) {
   if (!app.M) return;
-  const pixels = frame ? new Uint8ClampedArray(frame) : plotPixels().slice();
-  plotCtx.putImageData(new ImageData(pixels, app.width, app.height), 0, 0);
+  let image;
+  if (frame) {
+    image = new ImageData(new Uint8ClampedArray(frame), app.width, app.height);
+  } else {
+    if (!app.plotImage || app.plotImage.width !== app.width || app.plotImage.height !== app.height)
+      app.plotImage = new ImageData(app.width, app.height);
+    image = app.plotImage;
+    image.data.set(plotPixels());
+  }
+  plotCtx.putImageData(image, 0, 0);
+  if (frame) app.spareFrame = frame;
   drawTexts(plotCtx, JSON.parse(app.M.UTF8ToString(app.M._vk_texts(0))));
   paintScale();
 }
@@ -207,7 +218,14 @@ function send(r) {
     r.palette = app.paletteBytes.slice().buffer;
     app.workerPalette = app.paletteBytes;
   }
-  app.workerReady.then(() => { if (app.worker === worker) worker.postMessage(r, r.palette ? [r.flow, r.palette] : [r.flow]); });
+  const transfer = [r.flow];
+  if (r.palette) transfer.push(r.palette);
+  if (app.spareFrame) {
+    r.spare = app.spareFrame;
+    app.spareFrame = null;
+    transfer.push(r.spare);
+  }
+  app.workerReady.then(() => { if (app.worker === worker) worker.postMessage(r, transfer); });
 }
 
 function showWorkerPixels(buffer) {

@@ -1,17 +1,29 @@
 // SPDX-License-Identifier: MIT
 // Draws the long pictures away from the page, so that the page stays responsive and can stop one by
 // ending this worker. Each request carries the whole flow (workfile bytes) and the sizes; the palette comes
-// only when it is not the one this worker last received. The worker keeps nothing else between requests,
-// and the sizes only to spare the core a new plot buffer for every frame of a drag.
+// only when it is not the one this worker last received, and a frame buffer the page has shown comes back
+// to be filled again. Between requests the worker keeps only the palette, the sizes (so that a drag's
+// frames do not each make a new plot buffer) and those returned buffers: a fresh multi-megabyte buffer
+// for every frame cost more than drawing some pictures.
 'use strict';
 importScripts('velkora.js');
 
 let M = null;
 let current = 0;
 let size = '';  // the plot and device sizes the core holds, as 'w,h,horzRes,vertRes'
+const spare = [];  // frame buffers the page gave back
 
+// The plot's pixels in a buffer of their own, to be transferred to the page.
 function pixels(w, h) {
-  return M.HEAPU8.slice(M._vk_pixels(), M._vk_pixels() + w * h * 4).buffer;
+  const n = w * h * 4;
+  let buffer = null;
+  while (spare.length && !buffer) {
+    const b = spare.pop();
+    if (b.byteLength === n) buffer = b;
+  }
+  if (!buffer) buffer = new ArrayBuffer(n);
+  new Uint8Array(buffer).set(M.HEAPU8.subarray(M._vk_pixels(), M._vk_pixels() + n));
+  return buffer;
 }
 
 function put(bytes, into) {
@@ -27,6 +39,7 @@ VelkoraModule().then((module) => {
 
 onmessage = (event) => {
   const r = event.data;
+  if (r.spare && spare.length < 2) spare.push(r.spare);
   if (r.type !== 'go' || !M) return;
   try {
     draw(r);
@@ -55,7 +68,10 @@ function draw(r) {
   }
   if (r.palette) M._vk_load_palette(put(new Uint8Array(r.palette), M._vk_input));
   M.onProgress = r.progress
-    ? () => postMessage({ type: 'progress', id: current, pixels: pixels(r.width, r.height) })
+    ? () => {
+      const px = pixels(r.width, r.height);
+      postMessage({ type: 'progress', id: current, pixels: px }, [px]);
+    }
     : null;
   const code = M._vk_go(r.picture, r.progress ? 1 : 0);
   const ms = performance.now() - t0;
