@@ -240,6 +240,23 @@ class WebPage(unittest.TestCase):
                 self.assertNotIn("sizes", r)
                 self.assertEqual(r["differing"], 0, r["first"])
 
+    def test_a_refused_request_still_gives_a_new_worker_its_palette(self):
+        # The page sends the palette to a worker once; a first request the worker refuses (its size) must
+        # still leave the palette there for the pictures after it.
+        data = open(os.path.join(DIST, "XYB", "2s2v1d.xyb"), "rb").read()
+        self.browser.open(self.site.url("index.html#flow=%s&size=%s&device=%s" % (b64url(data), SIZE, DEVICE)))
+        self.browser.evaluate("new Promise((r) => { const c = () => velkora.started ? r() : setTimeout(c, 20); c(); })")
+        self.browser.evaluate("document.getElementById('palette').value = 'Ocean.pal'; choosePalette('Ocean.pal')")
+        self.browser.evaluate(
+            "startWorker(); send({type: 'go', id: ++velkora.requestId, picture: 3, progress: false,"
+            " flow: encode().buffer, width: 40000, height: 40000, horzRes: 40000, vertRes: 40000})")
+        self.browser.evaluate("new Promise((r) => { const c = () => velkora.busy ? setTimeout(c, 20) : r(); c(); })")
+        self.assertIn("pixels a side", self.message())
+        self.assertEqual(self.go_and_wait(3)["code"], 0)
+        r = self.render_and_compare(data, "psi", "Ocean.pal")
+        self.assertNotIn("sizes", r)
+        self.assertEqual(r["differing"], 0, r["first"])
+
     def test_tools_edit_the_table_by_pointer(self):
         self.browser.open(self.site.url("index.html#size=600x400&device=1366x768"))
         box = self.browser.evaluate("(() => { const r = document.getElementById('plot').getBoundingClientRect();"

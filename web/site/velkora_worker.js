@@ -52,6 +52,8 @@ onmessage = (event) => {
 function draw(r) {
   current = r.id;
   const t0 = performance.now();
+  // The palette first: the page sends it once, so it must be taken even when this request is refused.
+  if (r.palette) M._vk_load_palette(put(new Uint8Array(r.palette), M._vk_input));
   const key = [r.width, r.height, r.horzRes, r.vertRes].join();
   if (key !== size) {
     size = '';
@@ -66,7 +68,6 @@ function draw(r) {
     postMessage({ type: 'done', id: r.id, code: 3, message: M.UTF8ToString(M._vk_message()) });
     return;
   }
-  if (r.palette) M._vk_load_palette(put(new Uint8Array(r.palette), M._vk_input));
   M.onProgress = r.progress
     ? () => {
       const px = pixels(r.width, r.height);
