@@ -39,6 +39,10 @@ def drag_fps(b, site, flow_b64, picture, seconds=3.0):
                    % (flow_b64.replace("+", "-").replace("/", "_").rstrip("="), picture))
     b.open(url)
     b.evaluate("new Promise((r) => { const c = () => (!velkora.busy && velkora.shown) ? r(1) : setTimeout(c, 20); c(); })")
+    # The worker's drawing time and the request's round trip of every frame, for the table.
+    b.evaluate("(() => { window.benchFrames = []; const shown = window.onWorkerMessage;"
+               " window.onWorkerMessage = (d) => { if (d.type === 'done' && d.pixels)"
+               " benchFrames.push([d.ms, performance.now() - velkora.sentAt]); shown(d); }; })()")
     b.evaluate("document.querySelector('input[value=move]').click()")
     box = b.evaluate("(() => { const r = document.getElementById('plot').getBoundingClientRect(); return [r.left, r.top]; })()")
     px = b.evaluate("[velkora.M._vk_pixel(0, 0), velkora.M._vk_pixel(0, 1)]")
@@ -56,7 +60,9 @@ def drag_fps(b, site, flow_b64, picture, seconds=3.0):
     elapsed = time.time() - start
     frames = b.evaluate("velkora.frames || 0") - frames0
     b.mouse("mouseReleased", x0, y0)
-    return frames / elapsed
+    worker, trip = b.evaluate("[0, 1].map((k) => { const t = benchFrames.map((f) => f[k]).sort((a, b) => a - b);"
+                              " return t.length ? t[t.length >> 1] : NaN; })")
+    return frames / elapsed, worker, trip
 
 
 def main():
@@ -84,10 +90,11 @@ def main():
             free = native_ms(velkora, path, picture, repeat, False)
             print("| %s | %d | %.1f | %.1f | %.2f | %.1f |" % (picture, n, web, pinned, web / pinned, free), flush=True)
     print()
-    print("| live drag, 20 singularities, plot 1036 x 689, device 1920 x 1080 | frames per second |")
-    print("|---|---|")
+    print("| live drag, 20 singularities, plot 1036 x 689, device 1920 x 1080 | frames per second |"
+          " worker ms per frame (median) | round trip ms (median) |")
+    print("|---|---|---|---|")
     for picture in ["trajectory", "phi", "psi", "pressure", "bands", "vectors"]:
-        print("| %s | %.1f |" % (picture, drag_fps(b, site, flow20, picture)), flush=True)
+        print("| %s | %.1f | %.1f | %.1f |" % ((picture,) + drag_fps(b, site, flow20, picture)), flush=True)
     b.close()
     site.close()
 

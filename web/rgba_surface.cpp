@@ -14,6 +14,42 @@ void RgbaSurface::clearWhite() {
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0xFF});
 }
 
+bool RgbaSurface::fillCells(const ColourCells& cells) {
+    if (pen().style != Pen::Style::Null || rasterOp() != RasterOp::CopyPen) return false;
+    // Cell by cell in drawing order, so that where cells overlap the later one wins, as with rectangles;
+    // what this saves is the brush selection, the rectangle call and the clipping per cell, which cost
+    // more than the few pixels of a cell.
+    const std::size_t rows = cells.rowY.size();
+    const PixelRect& clip = drawableBox();
+    // A row's cut to the clip depends on the row alone: worked out once for all columns.
+    rowTop_.resize(rows);
+    rowBottom_.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const int y = cells.rowY[r];
+        rowTop_[r] = std::max(std::min(y - cells.halfHeight, y + cells.halfHeight), clip.top);
+        // With the null pen a rectangle's brush leaves out its last column and row.
+        rowBottom_[r] = std::min(std::max(y - cells.halfHeight, y + cells.halfHeight) - 1, clip.bottom);
+    }
+    for (std::size_t c = 0; c < cells.columnX.size(); ++c) {
+        const std::size_t cellsOfColumn =
+            std::min(c + 1 == cells.columnX.size() ? cells.lastColumnRows : rows, rows);
+        const int x = cells.columnX[c];
+        const int left = std::max(std::min(x - cells.halfWidth, x + cells.halfWidth), clip.left);
+        const int right = std::min(std::max(x - cells.halfWidth, x + cells.halfWidth) - 1, clip.right);
+        if (left >= right) continue;
+        const ColorRef* colours = cells.colours.data() + c * rows;
+        for (std::size_t r = 0; r < cellsOfColumn; ++r) {
+            const std::uint32_t word = 0xFF000000u | (colours[r] & 0x00FFFFFFu);
+            for (int y = rowTop_[r]; y < rowBottom_[r]; ++y) {
+                std::uint32_t* p = row(y);
+                for (int px = left; px < right; ++px)
+                    p[px] = word;
+            }
+        }
+    }
+    return true;
+}
+
 void RgbaSurface::textOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
     TextItem t;

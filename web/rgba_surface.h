@@ -37,6 +37,10 @@ class RgbaSurface final : public SpanSurface {
     /// \brief Paints every pixel opaque white, as a fresh plot window.
     void clearWhite();
 
+    /// \brief Writes colour-map cells straight into the pixels, each as its rectangle with the null pen
+    /// and a solid brush would, in drawing order; only with the null pen and copy-pen.
+    [[nodiscard]] bool fillCells(const ColourCells& cells) override;
+
     /// \brief The texts drawn since the surface was made, in order.
     [[nodiscard]] const std::vector<TextItem>& texts() const { return texts_; }
 
@@ -50,6 +54,8 @@ class RgbaSurface final : public SpanSurface {
     std::vector<std::uint8_t>& pixels_;
     int width_;
     std::vector<TextItem> texts_;
+    std::vector<int> rowTop_; ///< fillCells' rows cut to the clip
+    std::vector<int> rowBottom_;
 };
 
 } // namespace velkora::web

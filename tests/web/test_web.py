@@ -195,6 +195,68 @@ class WebPage(unittest.TestCase):
         self.assertIn("pixels a side", self.message())
         self.assertEqual(self.go_and_wait(6)["code"], 0)
 
+    def render_and_compare(self, flow_bytes, picture, palette):
+        flow = os.path.join(self.tmp, "shown.xyb")
+        with open(flow, "wb") as f:
+            f.write(flow_bytes)
+        png = os.path.join(self.tmp, "shown.png")
+        subprocess.run([VELKORA, "render", flow, "-o", png, "--picture", picture, "--size", SIZE, "--device",
+                        DEVICE, "--palette", os.path.join(DIST, "PAL", palette)],
+                       check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        return self.browser.evaluate(COMPARE + "(%r)" % base64.b64encode(open(png, "rb").read()).decode())
+
+    def test_live_frames_and_a_new_palette_equal_the_rendered_pictures(self):
+        # The worker keeps its palette and plot between frames and fills frame buffers the page hands
+        # back: after a live drag and after a palette change the plot must still be the flow's picture
+        # in the palette chosen, not an older frame or the palette the worker held before.
+        data = open(os.path.join(DIST, "XYB", "2s2v1d.xyb"), "rb").read()
+        self.browser.open(self.site.url("index.html#flow=%s&picture=psi&go&size=%s&device=%s"
+                                        % (b64url(data), SIZE, DEVICE)))
+        self.assertEqual(self.browser.evaluate(WAIT_PICTURE % 3)["code"], 0)
+        box = self.browser.evaluate("(() => { const r = document.getElementById('plot').getBoundingClientRect();"
+                                    " return [r.left + velkora.M._vk_pixel(0, 0) + 0.5,"
+                                    " r.top + velkora.M._vk_pixel(0, 1) + 0.5]; })()")
+        frames = self.browser.evaluate("velkora.frames")
+        self.browser.evaluate("document.querySelector('input[value=move]').click()")
+        self.browser.mouse("mousePressed", *box)
+        for step in range(1, 13):
+            self.browser.mouse("mouseMoved", box[0] + 4 * step, box[1] + 2 * step, buttons=1)
+        self.browser.mouse("mouseReleased", box[0] + 48, box[1] + 24)
+        shown = self.browser.evaluate(WAIT_PICTURE % 3)
+        self.assertEqual(shown["code"], 0)
+        self.assertGreater(self.browser.evaluate("velkora.frames") - frames, 1)  # frames came from the drag
+        moved = base64.b64decode(self.browser.evaluate("btoa(String.fromCharCode.apply(null, encode()))"))
+        self.assertNotEqual(moved, data)
+        for palette in ["System.pal", "Ocean.pal"]:
+            with self.subTest(palette=palette):
+                if palette != "System.pal":
+                    self.browser.evaluate(
+                        "(() => { const before = velkora.frames; document.getElementById('palette').value = %r;"
+                        " return choosePalette(%r).then(() => new Promise((r) => { const c = () =>"
+                        " (velkora.frames > before && !velkora.busy) ? r() : setTimeout(c, 20); c(); })); })()"
+                        % (palette, palette))
+                    self.assertEqual(self.browser.evaluate("velkora.lastGo.code"), 0)
+                r = self.render_and_compare(moved, "psi", palette)
+                self.assertNotIn("sizes", r)
+                self.assertEqual(r["differing"], 0, r["first"])
+
+    def test_a_refused_request_still_gives_a_new_worker_its_palette(self):
+        # The page sends the palette to a worker once; a first request the worker refuses (its size) must
+        # still leave the palette there for the pictures after it.
+        data = open(os.path.join(DIST, "XYB", "2s2v1d.xyb"), "rb").read()
+        self.browser.open(self.site.url("index.html#flow=%s&size=%s&device=%s" % (b64url(data), SIZE, DEVICE)))
+        self.browser.evaluate("new Promise((r) => { const c = () => velkora.started ? r() : setTimeout(c, 20); c(); })")
+        self.browser.evaluate("document.getElementById('palette').value = 'Ocean.pal'; choosePalette('Ocean.pal')")
+        self.browser.evaluate(
+            "startWorker(); send({type: 'go', id: ++velkora.requestId, picture: 3, progress: false,"
+            " flow: encode().buffer, width: 40000, height: 40000, horzRes: 40000, vertRes: 40000})")
+        self.browser.evaluate("new Promise((r) => { const c = () => velkora.busy ? setTimeout(c, 20) : r(); c(); })")
+        self.assertIn("pixels a side", self.message())
+        self.assertEqual(self.go_and_wait(3)["code"], 0)
+        r = self.render_and_compare(data, "psi", "Ocean.pal")
+        self.assertNotIn("sizes", r)
+        self.assertEqual(r["differing"], 0, r["first"])
+
     def test_tools_edit_the_table_by_pointer(self):
         self.browser.open(self.site.url("index.html#size=600x400&device=1366x768"))
         box = self.browser.evaluate("(() => { const r = document.getElementById('plot').getBoundingClientRect();"

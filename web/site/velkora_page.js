@@ -100,11 +100,22 @@ function drawTexts(ctx, texts) {
   }
 }
 
-// `frame`, when given, holds the plot's pixels already (a worker's picture), which saves a copy.
+// `frame`, when given, holds the plot's pixels already (a worker's picture), which saves a copy; it goes
+// back to the worker with the next request, to be filled again. Otherwise the core's pixels are copied
+// into an image kept for the purpose.
 function blit(frame) {
   if (!app.M) return;
-  const pixels = frame ? new Uint8ClampedArray(frame) : plotPixels().slice();
-  plotCtx.putImageData(new ImageData(pixels, app.width, app.height), 0, 0);
+  let image;
+  if (frame) {
+    image = new ImageData(new Uint8ClampedArray(frame), app.width, app.height);
+  } else {
+    if (!app.plotImage || app.plotImage.width !== app.width || app.plotImage.height !== app.height)
+      app.plotImage = new ImageData(app.width, app.height);
+    image = app.plotImage;
+    image.data.set(plotPixels());
+  }
+  plotCtx.putImageData(image, 0, 0);
+  if (frame) app.spareFrame = frame;
   drawTexts(plotCtx, JSON.parse(app.M.UTF8ToString(app.M._vk_texts(0))));
   paintScale();
 }
@@ -132,13 +143,17 @@ function repaint() {
 
 // After a change of the flow or the view: the picture shown is drawn again when Live is on, otherwise
 // the plot falls back to axes and symbols, as the desktop's does once its picture no longer fits the flow.
-function changed() {
-  // Pointer moves come faster than frames: the table is rebuilt once per frame of the browser.
+// `row`, when given, is the only record that changed (a drag moves one): its cells alone are written.
+function changed(row) {
+  // Pointer moves come faster than frames: the table is brought up to date once per frame of the browser.
+  app.tableAll = app.tableAll || row === undefined || (app.tableQueued && app.tableRow !== row);
+  app.tableRow = row;
   if (!app.tableQueued) {
     app.tableQueued = true;
     requestAnimationFrame(() => {
       app.tableQueued = false;
-      refreshTable();
+      if (app.tableAll || !refreshRow(app.tableRow)) refreshTable();
+      app.tableAll = false;
     });
   }
   if (app.shown && $('live').checked) requestPicture(app.shown, false);
@@ -150,6 +165,7 @@ function startWorker() {
   if (app.worker) app.worker.terminate();
   const w = new Worker('velkora_worker.js');
   app.worker = w;
+  app.workerPalette = null;
   app.busy = false;
   app.workerReady = new Promise((resolve) => {
     w.onmessage = (e) => {
@@ -181,7 +197,7 @@ function requestPicture(picture, progress) {
   });
   if (!flow) return;
   const r = {
-    type: 'go', id: ++app.requestId, picture, progress, flow: flow.buffer, palette: app.paletteBytes.slice().buffer,
+    type: 'go', id: ++app.requestId, picture, progress, flow: flow.buffer,
     width: app.width, height: app.height, horzRes: app.horzRes, vertRes: app.vertRes,
   };
   if (app.busy) {
@@ -191,11 +207,25 @@ function requestPicture(picture, progress) {
   send(r);
 }
 
+// The palette goes along only when the worker does not hold it yet: a drag sends just the flow.
 function send(r) {
   requested.set(r.id, r.picture);
   setBusy(true);
   app.sentAt = performance.now();
-  app.workerReady.then(() => app.worker.postMessage(r, [r.flow, r.palette]));
+  // A worker replaced before it was ready never receives this request; whoever replaced it ended the wait.
+  const worker = app.worker;
+  if (app.workerPalette !== app.paletteBytes) {
+    r.palette = app.paletteBytes.slice().buffer;
+    app.workerPalette = app.paletteBytes;
+  }
+  const transfer = [r.flow];
+  if (r.palette) transfer.push(r.palette);
+  if (app.spareFrame) {
+    r.spare = app.spareFrame;
+    app.spareFrame = null;
+    transfer.push(r.spare);
+  }
+  app.workerReady.then(() => { if (app.worker === worker) worker.postMessage(r, transfer); });
 }
 
 function showWorkerPixels(buffer) {
@@ -222,6 +252,9 @@ function onWorkerMessage(d) {
   const wasPending = app.pending;
   app.pending = null;
   setBusy(false);
+  const roundTrip = performance.now() - app.sentAt;
+  // The worker starts on the newest waiting frame while this one is shown.
+  if (wasPending) send(wasPending);
   if (d.code === 2 || d.code === 3) {
     say(d.message, true);
   } else if (d.pixels) {
@@ -230,12 +263,11 @@ function onWorkerMessage(d) {
       if (d.scale) core((M) => M._vk_set_scale(d.scale[0], d.scale[1]));
       app.shown = PictureForRequest(d);
       blit(d.pixels);
-      app.lastGo = { code: d.code, ms: d.ms, id: d.id, roundTrip: performance.now() - app.sentAt };
+      app.lastGo = { code: d.code, ms: d.ms, id: d.id, roundTrip };
       app.frames = (app.frames || 0) + 1;
       $('info').textContent = PictureOfNumber[app.shown] + ' ' + d.ms.toFixed(1) + ' ms';
     }
   }
-  if (wasPending) send(wasPending);
   if (app.onPictureDone && !app.busy) app.onPictureDone(d);
 }
 
@@ -461,6 +493,15 @@ function refreshTable() {
   $('info').textContent = n + ' singularities';
 }
 
+// Writes record i's values into its row; false when the table does not hold the flow's rows.
+function refreshRow(i) {
+  const M = app.M;
+  const rows = $('table').tBodies[0].rows;
+  if (!M || rows.length !== M._vk_count() || !rows[i]) return false;
+  for (const f of [1, 2, 3]) rows[i].querySelector('[data-f="' + f + '"]').value = M._vk_get(i, f);
+  return true;
+}
+
 function editRow(tr) {
   const i = Number(tr.dataset.i);
   const v = [0, 1, 2, 3].map((f) => Number(tr.querySelector('[data-f="' + f + '"]').value));
@@ -543,7 +584,7 @@ plot.addEventListener('pointermove', (e) => {
   const [x, y] = pixelOf(e);
   if (drag.kind === 'move') {
     core((M) => M._vk_move_to(drag.i, x, y));
-    changed();
+    changed(drag.i);
   } else if (drag.kind === 'pan') {
     const dx = x - drag.x, dy = y - drag.y;
     if (!dx && !dy) return;
