@@ -9,6 +9,8 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -279,6 +281,78 @@ void PainterSurface::writeCellRows(const ColourCells& cells, std::size_t columns
             } else {
                 writeLine(line);
             }
+        }
+    }
+}
+
+bool PainterSurface::fillPolygons(const SolidPolygons& polygons) {
+    if (bits_ == nullptr || pen().style != Pen::Style::Null || rasterOp() != RasterOp::CopyPen) return false;
+    const std::size_t each = polygons.cornersEach;
+    // Fewer than three corners enclose nothing, and the null pen draws no outline.
+    if (each < 3) return true;
+    flushPaths();
+    const std::uint32_t word = OpaqueWord(polygons.colour);
+    const PixelGuard guard(callLock());
+    for (std::size_t first = 0; first + each <= polygons.corners.size(); first += each)
+        writePolygon(polygons.corners.subspan(first, each), word);
+    return true;
+}
+
+void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint32_t word) {
+    // The very rule and arithmetic of SpanSurface::polygon, so that every crossing rounds to the same pixel;
+    // an edge's integers are turned into doubles once, which changes no value.
+    const PixelRect& clip = drawableBox();
+    int top = corners[0].y;
+    int bottom = corners[0].y;
+    for (const PixelPoint& p : corners) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    top = std::max(top, clip.top);
+    bottom = std::min(bottom, clip.bottom - 1);
+    if (top > bottom) return;
+    // A band's quadrilateral has five corners: its edges and crossings fit on the stack.
+    constexpr std::size_t OnStack = 8;
+    std::array<PolygonEdge, OnStack> edgesHere;
+    std::array<double, OnStack> crossingsHere;
+    PolygonEdge* edges = edgesHere.data();
+    double* crossings = crossingsHere.data();
+    if (corners.size() > OnStack) {
+        polygonEdges_.resize(corners.size());
+        polygonCrossings_.resize(corners.size());
+        edges = polygonEdges_.data();
+        crossings = polygonCrossings_.data();
+    }
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const PixelPoint& a = corners[i];
+        const PixelPoint& b = corners[i + 1 == corners.size() ? 0 : i + 1];
+        if (a.y == b.y) continue;
+        edges[edgeCount++] = {a.x,
+                              a.y,
+                              static_cast<double>(b.x - a.x),
+                              static_cast<double>(b.y - a.y),
+                              static_cast<double>(std::min(a.y, b.y)),
+                              static_cast<double>(std::max(a.y, b.y))};
+    }
+    auto* line = reinterpret_cast<std::uint32_t*>(bits_ + top * bytesPerLine_);
+    for (int y = top; y <= bottom; ++y, line = reinterpret_cast<std::uint32_t*>(
+                                            reinterpret_cast<unsigned char*>(line) + bytesPerLine_)) {
+        const double yc = y + 0.5;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            const PolygonEdge& e = edges[i];
+            if (yc < e.low || yc >= e.high) continue;
+            const double x = e.ax + (yc - e.ay) * e.dx / e.dy;
+            std::size_t k = count++;
+            for (; k > 0 && x < crossings[k - 1]; --k)
+                crossings[k] = crossings[k - 1];
+            crossings[k] = x;
+        }
+        for (std::size_t k = 0; k + 1 < count; k += 2) {
+            const int x0 = std::max(static_cast<int>(std::ceil(crossings[k] - 0.5)), clip.left);
+            const int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1] - 0.5)), clip.right);
+            if (x0 < x1) std::fill(line + x0, line + x1, word);
         }
     }
 }

@@ -12,8 +12,11 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
+#include "bench/bench_flows.h"
+#include "model/sample_flows.h"
 #include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/recording_surface.h"
@@ -394,6 +397,54 @@ class PainterSurfaceTest : public QObject {
                 CompareDirectWithPainter(Background(Width, Height, format), device, device * 3 / 4, draw);
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
         }
+    }
+
+    // The stream bands' steps written straight into the image cover the pixels their polygons cover
+    // when painted span by span: on every sample flow and the benchmark's mixed flows, at the plot
+    // window's size and a full-screen one, with a clip that cuts bands and an Escape in mid-picture.
+    void streamBandsAreThePainterPixelsOnTheSampleAndBenchmarkFlows_data() {
+        QTest::addColumn<int>("flow"); // a sample flow's place, or -N for the mixed flow of N
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<long>("escapeAt");
+        QTest::addColumn<bool>("clip");
+        const std::vector<SampleFlow> samples = SampleFlows();
+        for (int i = 0; i < static_cast<int>(samples.size()); ++i)
+            QTest::newRow(std::string(samples[static_cast<std::size_t>(i)].fileName).c_str())
+                << i << 900 << 600 << 0L << false;
+        for (int n : {3, 20, 160}) {
+            const std::string name = "mixed flow of " + std::to_string(n);
+            QTest::newRow(name.c_str()) << -n << 900 << 600 << 0L << false;
+            QTest::newRow((name + ", 1920 x 1080").c_str()) << -n << 1920 << 1080 << 0L << false;
+        }
+        QTest::newRow("mixed flow of 20, clipped") << -20 << 900 << 600 << 0L << true;
+        QTest::newRow("mixed flow of 20, stopped in a band") << -20 << 900 << 600 << 20000L << false;
+        QTest::newRow("mixed flow of 3, clipped, stopped") << -3 << 900 << 600 << 5000L << true;
+    }
+
+    void streamBandsAreThePainterPixelsOnTheSampleAndBenchmarkFlows() {
+        QFETCH(int, flow);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(long, escapeAt);
+        QFETCH(bool, clip);
+        FlowModel model =
+            flow < 0 ? bench::MixedFlow(-flow) : SampleFlows()[static_cast<std::size_t>(flow)].model;
+        ViewTransform view;
+        const ViewBounds b = model.bounds;
+        FitView(view, model.bounds, width, height, b.xmin, b.ymin, b.xmax, b.ymax);
+        const ColorPalette palette = MakeSystemPalette();
+        const auto draw = [&](PainterSurface& s) {
+            ScriptedEscapePoll escape(escapeAt > 0 ? std::set<long>{escapeAt} : std::set<long>{});
+            PictureContext ctx{model, view, s, escape};
+            const ScopedPen pen(s, Pen::Null());
+            if (clip) s.setClipRect({width / 7, height / 5, width * 5 / 6, height * 4 / 5});
+            QCOMPARE(DrawStreamBands(ctx, palette),
+                     escapeAt > 0 ? PictureResult::StoppedByEscape : PictureResult::Completed);
+        };
+        const QString diff =
+            CompareDirectWithPainter(Background(width, height, QImage::Format_RGB32), width, height, draw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     // Only an image of the two 32-bit formats, painted without scaling through the surface's own painter,
