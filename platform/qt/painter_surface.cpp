@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -201,6 +202,30 @@ std::uint32_t OpaqueWord(ColorRef c) {
            (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
 }
 
+/// Stores word in p[0] .. p[n-1]. A cell's or a band step's run is a few to a dozen pixels: such a run is
+/// two overlapping stores of a whole vector of words, without the set-up and tail of a general fill.
+void FillWords(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t word) {
+    using Eight = std::uint32_t __attribute__((vector_size(32)));
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    if (n > 16) {
+        std::fill(p, p + n, word);
+    } else if (n >= 8) {
+        const Eight v = {word, word, word, word, word, word, word, word};
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 8, &v, sizeof v);
+    } else if (n >= 4) {
+        const Four v = {word, word, word, word};
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 4, &v, sizeof v);
+    } else if (n >= 2) {
+        const std::uint64_t v = (std::uint64_t{word} << 32) | word;
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 2, &v, sizeof v);
+    } else if (n == 1) {
+        p[0] = word;
+    }
+}
+
 } // namespace
 
 bool PainterSurface::fillCells(const ColourCells& cells) {
@@ -267,7 +292,8 @@ void PainterSurface::writeCellRows(const ColourCells& cells, std::size_t columns
             auto* p = reinterpret_cast<std::uint32_t*>(bits_ + line * bytesPerLine_);
             for (std::size_t c = 0; c < columns; ++c) {
                 if (cellLeft_[c] >= cellRight_[c]) continue;
-                std::fill(p + cellLeft_[c], p + cellRight_[c], OpaqueWord(cells.colours[c * rows + r]));
+                FillWords(p + cellLeft_[c], cellRight_[c] - cellLeft_[c],
+                          OpaqueWord(cells.colours[c * rows + r]));
             }
         };
         writeLine(top);
@@ -352,7 +378,7 @@ void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint
         for (std::size_t k = 0; k + 1 < count; k += 2) {
             const int x0 = std::max(static_cast<int>(std::ceil(crossings[k] - 0.5)), clip.left);
             const int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1] - 0.5)), clip.right);
-            if (x0 < x1) std::fill(line + x0, line + x1, word);
+            FillWords(line + x0, x1 - x0, word);
         }
     }
 }
