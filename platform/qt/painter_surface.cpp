@@ -204,7 +204,7 @@ std::uint32_t OpaqueWord(ColorRef c) {
 
 /// Stores word in p[0] .. p[n-1]. A cell's or a band step's run is a few to a dozen pixels: such a run is
 /// two overlapping stores of a whole vector of words, without the set-up and tail of a general fill.
-void FillWords(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t word) {
+[[gnu::always_inline]] inline void FillWords(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t word) {
     using Eight = std::uint32_t __attribute__((vector_size(32)));
     using Four = std::uint32_t __attribute__((vector_size(16)));
     if (n > 16) {
