@@ -328,15 +328,6 @@ void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint
     // The very rule and arithmetic of SpanSurface::polygon, so that every crossing rounds to the same pixel;
     // an edge's integers are turned into doubles once, which changes no value.
     const PixelRect& clip = drawableBox();
-    int top = corners[0].y;
-    int bottom = corners[0].y;
-    for (const PixelPoint& p : corners) {
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    top = std::max(top, clip.top);
-    bottom = std::min(bottom, clip.bottom - 1);
-    if (top > bottom) return;
     // A band's quadrilateral has five corners: its edges and crossings fit on the stack.
     constexpr std::size_t OnStack = 8;
     std::array<PolygonEdge, OnStack> edgesHere;
@@ -349,10 +340,15 @@ void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint
         edges = polygonEdges_.data();
         crossings = polygonCrossings_.data();
     }
+    // The rows the corners span and the edges that can cross a row, in one pass over the corners.
+    int top = corners[0].y;
+    int bottom = corners[0].y;
     std::size_t edgeCount = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const PixelPoint& a = corners[i];
         const PixelPoint& b = corners[i + 1 == corners.size() ? 0 : i + 1];
+        top = a.y < top ? a.y : top;
+        bottom = a.y > bottom ? a.y : bottom;
         if (a.y == b.y) continue;
         edges[edgeCount++] = {a.x,
                               a.y,
@@ -361,6 +357,9 @@ void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint
                               static_cast<double>(std::min(a.y, b.y)),
                               static_cast<double>(std::max(a.y, b.y))};
     }
+    top = std::max(top, clip.top);
+    bottom = std::min(bottom, clip.bottom - 1);
+    if (top > bottom) return;
     auto* line = reinterpret_cast<std::uint32_t*>(bits_ + top * bytesPerLine_);
     for (int y = top; y <= bottom; ++y, line = reinterpret_cast<std::uint32_t*>(
                                             reinterpret_cast<unsigned char*>(line) + bytesPerLine_)) {
