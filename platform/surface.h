@@ -85,6 +85,14 @@ struct ColourCells {
     int halfHeight = 0;
 };
 
+/// \brief Closed outlines of one corner count each, one after the other, all to be filled with one solid
+/// colour: the steps of a stream band.
+struct SolidPolygons {
+    std::span<const PixelPoint> corners; ///< polygon after polygon, cornersEach corners each
+    std::size_t cornersEach = 0;
+    ColorRef colour = 0;
+};
+
 /// \brief The drawing context every picture routine draws on: the plot window's image, a printer page,
 /// an image rendered on the command line, or a recording for tests.
 ///
@@ -137,6 +145,15 @@ class Surface {
     /// surface that writes pixels itself can take the cells, and only with the null pen and copy-pen.
     [[nodiscard]] virtual bool fillCells(const ColourCells& cells) {
         (void)cells;
+        return false;
+    }
+
+    /// \brief Fills the polygons straight into the device's pixels, exactly as drawing each in turn with
+    /// polygon() and a solid brush of their colour would (the brush selected stays as it is), and returns
+    /// true; or returns false having drawn nothing, and the caller draws the polygons. Only a surface that
+    /// writes pixels itself can take them, and only with the null pen and copy-pen.
+    [[nodiscard]] virtual bool fillPolygons(const SolidPolygons& polygons) {
+        (void)polygons;
         return false;
     }
 

@@ -171,11 +171,15 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         while (cells < rows && !ctx.escape.escapePressed())
             ++cells;
         b.columnPixels.push_back(WorldToWindowX(ctx.view, b.xs[c]));
-        for (std::size_t r = 0; r < rows; ++r) {
-            // A flat field (max equal to min) has no quotient: it paints the first entry.
-            const int index = r < cells && range != 0.0 ? entries.indexOf(values[r]) : 0;
-            b.cellColours.push_back(PaletteBrushColor(palette[index]));
-        }
+        const std::size_t first = b.cellColours.size();
+        b.cellColours.resize(first + rows);
+        ColorRef* colours = b.cellColours.data() + first;
+        // A flat field (max equal to min) has no quotient: it paints the first entry, as do the cells
+        // after a stop.
+        const std::size_t indexed = range != 0.0 ? cells : 0;
+        for (std::size_t r = 0; r < indexed; ++r)
+            colours[r] = PaletteBrushColor(palette[entries.indexOf(values[r])]);
+        std::fill(colours + indexed, colours + rows, PaletteBrushColor(palette[0]));
         if (cells < rows) {
             lastRows = cells;
             paint();

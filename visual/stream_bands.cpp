@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "model/kernels.h"
@@ -62,16 +64,32 @@ Quad WindowQuad(const ViewTransform& t, Point a, Point b, Point bPrev, Point aPr
     return {first, ToWindow(t, b), ToWindow(t, bPrev), ToWindow(t, aPrev), first};
 }
 
+constexpr std::size_t QuadCorners = std::tuple_size_v<Quad>;
+
+/// One step's drawable quadrilaterals (count of them, QuadCorners corners each) in the band's colour: the
+/// surface writes them itself where it can, else the band's brush is selected around them as polygons.
+void FillStep(Surface& surface, std::span<const PixelPoint> corners, ColorRef colour) {
+    if (surface.fillPolygons({corners, QuadCorners, colour})) return;
+    const ScopedBrush brush(surface, Brush::Solid(colour));
+    for (std::size_t first = 0; first < corners.size(); first += QuadCorners)
+        surface.polygon(corners.subspan(first, QuadCorners));
+}
+
 /// Where a band's steps go: straight onto the surface, polling the real Escape key.
 class DirectBandOutput {
   public:
     DirectBandOutput(PictureContext& ctx, ColorRef colour) : ctx_(ctx), colour_(colour) {}
     [[nodiscard]] bool escapePressed() { return ctx_.escape.escapePressed(); }
-    /// One step's fill: the band's brush selected around the drawable quadrilaterals.
+    /// One step's fill: the drawable quadrilaterals in the band's colour.
     void fill(std::span<const Quad> quads) {
-        const ScopedBrush brush(ctx_.surface, Brush::Solid(colour_));
-        for (const Quad& q : quads)
-            if (QuadIsDrawable(q)) ctx_.surface.polygon(q);
+        std::array<PixelPoint, 4 * QuadCorners> corners{};
+        std::size_t n = 0;
+        for (const Quad& q : quads) {
+            if (!QuadIsDrawable(q)) continue;
+            std::copy(q.begin(), q.end(), corners.begin() + static_cast<std::ptrdiff_t>(n));
+            n += QuadCorners;
+        }
+        FillStep(ctx_.surface, std::span<const PixelPoint>(corners.data(), n), colour_);
     }
 
   private:
@@ -85,11 +103,11 @@ class DirectBandOutput {
 struct BandRecording {
     static constexpr std::uint8_t EndedAfterPoll = 0xFF;
     std::vector<std::uint8_t> quadsPerPoll; ///< drawable quadrilaterals filled after each poll
-    std::vector<Quad> quads;
+    std::vector<PixelPoint> corners;        ///< their corners, QuadCorners each
     ColorRef colour = 0;
     void clear() {
         quadsPerPoll.clear();
-        quads.clear();
+        corners.clear();
     }
 };
 
@@ -104,7 +122,7 @@ class RecordingBandOutput {
         std::uint8_t n = 0;
         for (const Quad& q : quads) {
             if (!QuadIsDrawable(q)) continue;
-            r_.quads.push_back(q);
+            r_.corners.insert(r_.corners.end(), q.begin(), q.end());
             ++n;
         }
         r_.quadsPerPoll.back() = n;
@@ -114,15 +132,22 @@ class RecordingBandOutput {
     BandRecording& r_;
 };
 
+/// Bands traced one after the other and handed to the drawing thread together.
+constexpr std::size_t BandsPerGroup = 8;
+struct BandGroup {
+    std::array<BandRecording, BandsPerGroup> bands;
+    std::size_t count = 0;
+};
+
 /// Draws a recorded band: 0 when Escape is seen at one of its polls, 1 otherwise.
 std::int16_t ReplayBand(PictureContext& ctx, const BandRecording& r) {
+    const std::span<const PixelPoint> corners(r.corners);
     std::size_t next = 0;
     for (const std::uint8_t n : r.quadsPerPoll) {
         if (ctx.escape.escapePressed()) return 0;
         if (n == BandRecording::EndedAfterPoll) continue;
-        const ScopedBrush brush(ctx.surface, Brush::Solid(r.colour));
-        for (std::uint8_t i = 0; i < n; ++i)
-            ctx.surface.polygon(r.quads[next++]);
+        FillStep(ctx.surface, corners.subspan(next, n * QuadCorners), r.colour);
+        next += n * QuadCorners;
     }
     return 1;
 }
@@ -362,17 +387,29 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
     seeds.reserve(Batch);
     bool all = true;
     auto drawBatch = [&] {
-        // The bands are traced ahead, up to 64 of them, while they are drawn in seed order.
-        LookAheadPipeline<BandRecording, BatchedVelocitySum> pipeline(
-            seeds.size(), 64, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
-            [&](std::size_t band, BandRecording& r, BatchedVelocitySum& sums) {
-                const StreamBandSeed& s = seeds[band];
-                r.clear();
-                r.colour = BandColour(palette, ctx.model.bounds, s.e);
-                RecordingBandOutput out(r);
-                (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+        // The bands are traced ahead, up to 64 of them, while they are drawn in seed order. They go through
+        // the pipeline a handful at a time: most bands take a few microseconds to trace and to draw, and
+        // handing each over on its own would wake the other thread as often.
+        const std::size_t groups = (seeds.size() + BandsPerGroup - 1) / BandsPerGroup;
+        LookAheadPipeline<BandGroup, BatchedVelocitySum> pipeline(
+            groups, 64 / BandsPerGroup, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
+            [&](std::size_t group, BandGroup& g, BatchedVelocitySum& sums) {
+                const std::size_t first = group * BandsPerGroup;
+                g.count = std::min(BandsPerGroup, seeds.size() - first);
+                for (std::size_t i = 0; i < g.count; ++i) {
+                    const StreamBandSeed& s = seeds[first + i];
+                    BandRecording& r = g.bands[i];
+                    r.clear();
+                    r.colour = BandColour(palette, ctx.model.bounds, s.e);
+                    RecordingBandOutput out(r);
+                    (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+                }
             });
-        all = pipeline.run([&ctx](const BandRecording& r) { return ReplayBand(ctx, r) == 1; });
+        all = pipeline.run([&ctx](const BandGroup& g) {
+            for (std::size_t i = 0; i < g.count; ++i)
+                if (ReplayBand(ctx, g.bands[i]) == 0) return false;
+            return true;
+        });
         seeds.clear();
         return all;
     };

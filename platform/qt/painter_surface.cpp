@@ -9,6 +9,9 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -199,6 +202,30 @@ std::uint32_t OpaqueWord(ColorRef c) {
            (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
 }
 
+/// Stores word in p[0] .. p[n-1]. A cell's or a band step's run is a few to a dozen pixels: such a run is
+/// two overlapping stores of a whole vector of words, without the set-up and tail of a general fill.
+[[gnu::always_inline]] inline void FillWords(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t word) {
+    using Eight = std::uint32_t __attribute__((vector_size(32)));
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    if (n > 16) {
+        std::fill(p, p + n, word);
+    } else if (n >= 8) {
+        const Eight v = {word, word, word, word, word, word, word, word};
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 8, &v, sizeof v);
+    } else if (n >= 4) {
+        const Four v = {word, word, word, word};
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 4, &v, sizeof v);
+    } else if (n >= 2) {
+        const std::uint64_t v = (std::uint64_t{word} << 32) | word;
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 2, &v, sizeof v);
+    } else if (n == 1) {
+        p[0] = word;
+    }
+}
+
 } // namespace
 
 bool PainterSurface::fillCells(const ColourCells& cells) {
@@ -265,7 +292,8 @@ void PainterSurface::writeCellRows(const ColourCells& cells, std::size_t columns
             auto* p = reinterpret_cast<std::uint32_t*>(bits_ + line * bytesPerLine_);
             for (std::size_t c = 0; c < columns; ++c) {
                 if (cellLeft_[c] >= cellRight_[c]) continue;
-                std::fill(p + cellLeft_[c], p + cellRight_[c], OpaqueWord(cells.colours[c * rows + r]));
+                FillWords(p + cellLeft_[c], cellRight_[c] - cellLeft_[c],
+                          OpaqueWord(cells.colours[c * rows + r]));
             }
         };
         writeLine(top);
@@ -279,6 +307,77 @@ void PainterSurface::writeCellRows(const ColourCells& cells, std::size_t columns
             } else {
                 writeLine(line);
             }
+        }
+    }
+}
+
+bool PainterSurface::fillPolygons(const SolidPolygons& polygons) {
+    if (bits_ == nullptr || pen().style != Pen::Style::Null || rasterOp() != RasterOp::CopyPen) return false;
+    const std::size_t each = polygons.cornersEach;
+    // Fewer than three corners enclose nothing, and the null pen draws no outline.
+    if (each < 3) return true;
+    flushPaths();
+    const std::uint32_t word = OpaqueWord(polygons.colour);
+    const PixelGuard guard(callLock());
+    for (std::size_t first = 0; first + each <= polygons.corners.size(); first += each)
+        writePolygon(polygons.corners.subspan(first, each), word);
+    return true;
+}
+
+void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint32_t word) {
+    // The very rule and arithmetic of SpanSurface::polygon, so that every crossing rounds to the same pixel;
+    // an edge's integers are turned into doubles once, which changes no value.
+    const PixelRect& clip = drawableBox();
+    // A band's quadrilateral has five corners: its edges and crossings fit on the stack.
+    constexpr std::size_t OnStack = 8;
+    std::array<PolygonEdge, OnStack> edgesHere;
+    std::array<double, OnStack> crossingsHere;
+    PolygonEdge* edges = edgesHere.data();
+    double* crossings = crossingsHere.data();
+    if (corners.size() > OnStack) {
+        polygonEdges_.resize(corners.size());
+        polygonCrossings_.resize(corners.size());
+        edges = polygonEdges_.data();
+        crossings = polygonCrossings_.data();
+    }
+    // The rows the corners span and the edges that can cross a row, in one pass over the corners.
+    int top = corners[0].y;
+    int bottom = corners[0].y;
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const PixelPoint& a = corners[i];
+        const PixelPoint& b = corners[i + 1 == corners.size() ? 0 : i + 1];
+        top = a.y < top ? a.y : top;
+        bottom = a.y > bottom ? a.y : bottom;
+        if (a.y == b.y) continue;
+        edges[edgeCount++] = {a.x,
+                              a.y,
+                              static_cast<double>(b.x - a.x),
+                              static_cast<double>(b.y - a.y),
+                              static_cast<double>(std::min(a.y, b.y)),
+                              static_cast<double>(std::max(a.y, b.y))};
+    }
+    top = std::max(top, clip.top);
+    bottom = std::min(bottom, clip.bottom - 1);
+    if (top > bottom) return;
+    auto* line = reinterpret_cast<std::uint32_t*>(bits_ + top * bytesPerLine_);
+    for (int y = top; y <= bottom; ++y, line = reinterpret_cast<std::uint32_t*>(
+                                            reinterpret_cast<unsigned char*>(line) + bytesPerLine_)) {
+        const double yc = y + 0.5;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            const PolygonEdge& e = edges[i];
+            if (yc < e.low || yc >= e.high) continue;
+            const double x = e.ax + (yc - e.ay) * e.dx / e.dy;
+            std::size_t k = count++;
+            for (; k > 0 && x < crossings[k - 1]; --k)
+                crossings[k] = crossings[k - 1];
+            crossings[k] = x;
+        }
+        for (std::size_t k = 0; k + 1 < count; k += 2) {
+            const int x0 = std::max(static_cast<int>(std::ceil(crossings[k] - 0.5)), clip.left);
+            const int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1] - 0.5)), clip.right);
+            FillWords(line + x0, x1 - x0, word);
         }
     }
 }

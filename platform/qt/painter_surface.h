@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -62,6 +63,10 @@ class PainterSurface final : public SpanSurface {
     /// the pen is null with copy-pen: each cell row's run of colours once, then copied down its rows.
     [[nodiscard]] bool fillCells(const ColourCells& cells) override;
 
+    /// \brief Fills the polygons' scan lines straight into the image when it writes scan lines and the pen
+    /// is null with copy-pen, row by row by the even-odd rule at pixel centres, as polygon() fills them.
+    [[nodiscard]] bool fillPolygons(const SolidPolygons& polygons) override;
+
     void beginPixelRun() override;
     void endPixelRun() override;
 
@@ -87,6 +92,8 @@ class PainterSurface final : public SpanSurface {
     void writeBlock(const PixelRect& box, ColorRef color, SpanOp op);
     /// Writes whole cell rows of the first `columns` columns, each row of cells in one pass per scan line.
     void writeCellRows(const ColourCells& cells, std::size_t columns);
+    /// Fills one polygon's inside with an opaque pixel word, cut to the drawable block.
+    void writePolygon(std::span<const PixelPoint> corners, std::uint32_t word);
     /// The lock a single drawing call must take: none while a run holds it.
     [[nodiscard]] std::mutex* callLock() const { return runHoldsLock_ ? nullptr : pixelLock_; }
 
@@ -106,6 +113,17 @@ class PainterSurface final : public SpanSurface {
     // The cell columns' pixel extents across a scan line, kept between calls.
     std::vector<int> cellLeft_;
     std::vector<int> cellRight_;
+    // A polygon's edges that are not horizontal, and where one scan line crosses them, kept between calls.
+    struct PolygonEdge {
+        int ax = 0; ///< the corner the edge starts at
+        int ay = 0;
+        double dx = 0.0; ///< to its other corner
+        double dy = 0.0;
+        double low = 0.0; ///< the rows it spans
+        double high = 0.0;
+    };
+    std::vector<PolygonEdge> polygonEdges_;
+    std::vector<double> polygonCrossings_;
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.

@@ -12,8 +12,11 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
+#include "bench/bench_flows.h"
+#include "model/sample_flows.h"
 #include "palette/distribution_palettes.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/recording_surface.h"
@@ -300,6 +303,67 @@ class PainterSurfaceTest : public QObject {
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // Polygons the surface fills itself cover what polygon() covers with the same brush, and the brush
+    // selected stays; with a pen or not-xor it declines and draws nothing, and polygon() draws them.
+    void fillPolygonsCoversWhatPolygonCovers_data() {
+        QTest::addColumn<QList<QPoint>>("corners");
+        QTest::addColumn<int>("cornersEach");
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<bool>("solidPen");
+        QTest::addColumn<bool>("notXor");
+        using P = QList<QPoint>;
+        const P quads = {{3, 4},   {20, 2},  {24, 15}, {6, 12},  {3, 4},   // a band's closed quadrilateral
+                         {20, 2},  {40, 9},  {38, 30}, {24, 15}, {20, 2},  // its neighbour, sharing an edge
+                         {-9, 30}, {12, 52}, {5, 60},  {-3, 44}, {-9, 30}, // over the left and bottom edges
+                         {50, 5},  {70, 40}, {50, 40}, {70, 5},  {50, 5}}; // crossed: a bow tie
+        const P star = {{32, 1},  {36, 18}, {55, 18}, {40, 28}, {46, 46}, {32, 35}, {18, 46},
+                        {24, 28}, {9, 18},  {28, 18}, {31, 2},  {32, 1}}; // more corners than a quad
+        QTest::newRow("quadrilaterals") << quads << 5 << false << false << false;
+        QTest::newRow("quadrilaterals, clipped") << quads << 5 << true << false << false;
+        QTest::newRow("twelve corners, self-overlapping") << star << 12 << false << false << false;
+        QTest::newRow("triangles with flat and single-row edges")
+            << P{{2, 2}, {30, 2}, {16, 2}, {5, 20}, {25, 21}, {15, 20}, {40, 10}, {60, 11}, {41, 12}} << 3
+            << false << false << false;
+        QTest::newRow("two corners: nothing")
+            << P{{2, 2}, {30, 40}, {50, 3}, {4, 44}} << 2 << false << false << false;
+        QTest::newRow("a solid pen: declined") << quads << 5 << false << true << false;
+        QTest::newRow("not-xor: declined") << quads << 5 << false << false << true;
+    }
+
+    void fillPolygonsCoversWhatPolygonCovers() {
+        QFETCH(QList<QPoint>, corners);
+        QFETCH(int, cornersEach);
+        QFETCH(bool, clip);
+        QFETCH(bool, solidPen);
+        QFETCH(bool, notXor);
+        std::vector<PixelPoint> points;
+        for (const QPoint& p : corners)
+            points.push_back({p.x(), p.y()});
+        const bool takes = !solidPen && !notXor;
+        const auto draw = [&](PainterSurface& s) {
+            s.fillRect({10, 10, 30, 30}, 0x204060); // something for "nothing was drawn" to differ from
+            if (clip) s.setClipRect({7, 5, 45, 38});
+            const ScopedPen pen(s, solidPen ? Pen::Solid(0x00FF00) : Pen::Null());
+            const ScopedRasterOp op(s, notXor ? RasterOp::NotXorPen : RasterOp::CopyPen);
+            const ScopedBrush brush(s, Brush::Solid(0x0000FF));
+            const SolidPolygons polygons{points, static_cast<std::size_t>(cornersEach), 0x3366CC};
+            const bool taken = s.fillPolygons(polygons);
+            QCOMPARE(taken, takes && s.writesScanLines());
+            QCOMPARE(s.brush(), Brush::Solid(0x0000FF));
+            if (taken) return;
+            const ScopedBrush own(s, Brush::Solid(polygons.colour));
+            for (std::size_t first = 0; first + polygons.cornersEach <= points.size();
+                 first += polygons.cornersEach)
+                s.polygon(std::span<const PixelPoint>(points).subspan(first, polygons.cornersEach));
+        };
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            const QString diff = CompareDirectWithPainter(Background(W, H, format), W, H, draw);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        }
+        RecordingSurface recording(W, H);
+        QVERIFY(!recording.fillPolygons({points, static_cast<std::size_t>(cornersEach), 0x3366CC}));
+    }
+
     // Text goes through the painter between scan-line writes: neither kind of write may lose the other's
     // pixels, as the painter keeps none of its own between calls on an image.
     void textAndScanLineWritesMix() {
@@ -394,6 +458,54 @@ class PainterSurfaceTest : public QObject {
                 CompareDirectWithPainter(Background(Width, Height, format), device, device * 3 / 4, draw);
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
         }
+    }
+
+    // The stream bands' steps written straight into the image cover the pixels their polygons cover
+    // when painted span by span: on every sample flow and the benchmark's mixed flows, at the plot
+    // window's size and a full-screen one, with a clip that cuts bands and an Escape in mid-picture.
+    void streamBandsAreThePainterPixelsOnTheSampleAndBenchmarkFlows_data() {
+        QTest::addColumn<int>("flow"); // a sample flow's place, or -N for the mixed flow of N
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<long>("escapeAt");
+        QTest::addColumn<bool>("clip");
+        const std::vector<SampleFlow> samples = SampleFlows();
+        for (int i = 0; i < static_cast<int>(samples.size()); ++i)
+            QTest::newRow(std::string(samples[static_cast<std::size_t>(i)].fileName).c_str())
+                << i << 900 << 600 << 0L << false;
+        for (int n : {3, 20, 160}) {
+            const std::string name = "mixed flow of " + std::to_string(n);
+            QTest::newRow(name.c_str()) << -n << 900 << 600 << 0L << false;
+            QTest::newRow((name + ", 1920 x 1080").c_str()) << -n << 1920 << 1080 << 0L << false;
+        }
+        QTest::newRow("mixed flow of 20, clipped") << -20 << 900 << 600 << 0L << true;
+        QTest::newRow("mixed flow of 20, stopped in a band") << -20 << 900 << 600 << 20000L << false;
+        QTest::newRow("mixed flow of 3, clipped, stopped") << -3 << 900 << 600 << 5000L << true;
+    }
+
+    void streamBandsAreThePainterPixelsOnTheSampleAndBenchmarkFlows() {
+        QFETCH(int, flow);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(long, escapeAt);
+        QFETCH(bool, clip);
+        FlowModel model =
+            flow < 0 ? bench::MixedFlow(-flow) : SampleFlows()[static_cast<std::size_t>(flow)].model;
+        ViewTransform view;
+        const ViewBounds b = model.bounds;
+        FitView(view, model.bounds, width, height, b.xmin, b.ymin, b.xmax, b.ymax);
+        const ColorPalette palette = MakeSystemPalette();
+        const auto draw = [&](PainterSurface& s) {
+            ScriptedEscapePoll escape(escapeAt > 0 ? std::set<long>{escapeAt} : std::set<long>{});
+            PictureContext ctx{model, view, s, escape};
+            const ScopedPen pen(s, Pen::Null());
+            if (clip) s.setClipRect({width / 7, height / 5, width * 5 / 6, height * 4 / 5});
+            QCOMPARE(DrawStreamBands(ctx, palette),
+                     escapeAt > 0 ? PictureResult::StoppedByEscape : PictureResult::Completed);
+        };
+        const QString diff =
+            CompareDirectWithPainter(Background(width, height, QImage::Format_RGB32), width, height, draw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     // Only an image of the two 32-bit formats, painted without scaling through the surface's own painter,
