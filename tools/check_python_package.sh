@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Python package unpacked beside the programs' package as dpkg would install them: Debian's own python3
 # imports the module from dist-packages, finds the palettes in velkora's data folder, and draws a picture.
 set -euo pipefail

@@ -185,7 +185,7 @@ double SquaredLimit(double r) {
     return t;
 }
 
-/// The offsets of the points from a record along x: a column's one offset, or one per scattered point.
+/// The offsets of the points from a record along one axis: a column's one x offset, or one per point.
 inline double OffsetsFrom(double x, double sx, double*, std::size_t) {
     return x - sx;
 }
@@ -204,8 +204,7 @@ void SumVelocity(const FlowModel& model, XS x, const double* __restrict ys, std:
         u[i] = v[i] = 0.0;
     for (const Singularity& s : model.table) {
         const auto dx = OffsetsFrom(x, s.x, dxs, n);
-        for (std::size_t i = 0; i < n; ++i)
-            dy[i] = ys[i] - s.y;
+        (void)OffsetsFrom(ys, s.y, dy, n);
         switch (s.kind) {
         case Source:
             AddSourceVelocity(dx, dy, s.intensity, u, v, n);
@@ -248,8 +247,7 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
     const double dipoleInside = SquaredLimit(potential ? r0 : r0 / 2.0);
     for (const Singularity& s : model.table) {
         const auto dx = OffsetsFrom(x, s.x, dxs, n);
-        for (std::size_t i = 0; i < n; ++i)
-            dy[i] = ys[i] - s.y;
+        (void)OffsetsFrom(ys, s.y, dy, n);
         switch (s.kind) {
         case Source:
             potential ? AddSourcePotential(dx, dy, s.intensity, sum, n)
