@@ -390,26 +390,30 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
         // The bands are traced ahead, up to 64 of them, while they are drawn in seed order. They go through
         // the pipeline a handful at a time: most bands take a few microseconds to trace and to draw, and
         // handing each over on its own would wake the other thread as often.
-        const std::size_t groups = (seeds.size() + BandsPerGroup - 1) / BandsPerGroup;
-        LookAheadPipeline<BandGroup, BatchedVelocitySum> pipeline(
-            groups, 64 / BandsPerGroup, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
-            [&](std::size_t group, BandGroup& g, BatchedVelocitySum& sums) {
-                const std::size_t first = group * BandsPerGroup;
-                g.count = std::min(BandsPerGroup, seeds.size() - first);
-                for (std::size_t i = 0; i < g.count; ++i) {
-                    const StreamBandSeed& s = seeds[first + i];
-                    BandRecording& r = g.bands[i];
-                    r.clear();
-                    r.colour = BandColour(palette, ctx.model.bounds, s.e);
-                    RecordingBandOutput out(r);
-                    (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
-                }
+        // The pipeline ends (its tracing thread joined) before the seeds it reads are cleared: after a
+        // stop that thread may still be tracing a group it had claimed.
+        {
+            const std::size_t groups = (seeds.size() + BandsPerGroup - 1) / BandsPerGroup;
+            LookAheadPipeline<BandGroup, BatchedVelocitySum> pipeline(
+                groups, 64 / BandsPerGroup, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
+                [&](std::size_t group, BandGroup& g, BatchedVelocitySum& sums) {
+                    const std::size_t first = group * BandsPerGroup;
+                    g.count = std::min(BandsPerGroup, seeds.size() - first);
+                    for (std::size_t i = 0; i < g.count; ++i) {
+                        const StreamBandSeed& s = seeds[first + i];
+                        BandRecording& r = g.bands[i];
+                        r.clear();
+                        r.colour = BandColour(palette, ctx.model.bounds, s.e);
+                        RecordingBandOutput out(r);
+                        (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+                    }
+                });
+            all = pipeline.run([&ctx](const BandGroup& g) {
+                for (std::size_t i = 0; i < g.count; ++i)
+                    if (ReplayBand(ctx, g.bands[i]) == 0) return false;
+                return true;
             });
-        all = pipeline.run([&ctx](const BandGroup& g) {
-            for (std::size_t i = 0; i < g.count; ++i)
-                if (ReplayBand(ctx, g.bands[i]) == 0) return false;
-            return true;
-        });
+        }
         seeds.clear();
         return all;
     };
