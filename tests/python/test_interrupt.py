@@ -31,7 +31,8 @@ def mixed_flow():
 
 
 def field_work(flow):
-    X, Y = np.meshgrid(np.linspace(-15, 15, 3000), np.linspace(-10, 10, 2000))  # made before the timer runs
+    # Made before the call; about a second of work for the vector loops, far more than the timer's 0.3 s.
+    X, Y = np.meshgrid(np.linspace(-15, 15, 4000), np.linspace(-10, 10, 3000))
     return lambda: flow.psi(X, Y)
 
 
@@ -50,18 +51,26 @@ def test_sigint_raises_keyboard_interrupt_from_inside_the_work(name):
     work = prepare(flow)
     ends = []
 
+    # The interrupt is sent 0.3 s after the module's call has begun, so that on a busy machine it cannot
+    # land in Python code before the call.
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    started = []
+
     def watch(frame, event, arg):
+        if getattr(arg, "__name__", "") != function_name:
+            return
+        if event == "c_call" and not started:
+            started.append(True)
+            timer.start()
         # How the module's call ended: by returning (it ran to its end) or with the interrupt.
-        if event in ("c_return", "c_exception") and getattr(arg, "__name__", "") == function_name:
+        if event in ("c_return", "c_exception"):
             ends.append(event)
 
     previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
     try:
         with pytest.raises(KeyboardInterrupt):
             sys.setprofile(watch)
             try:
-                timer.start()
                 work()
             finally:
                 sys.setprofile(None)
