@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "model/angles.h"
 #include "model/flow_model.h"
@@ -60,6 +61,23 @@ namespace DisplayKernels {
     const double t2 = 2.0 * OffsetAngle(dx, dy);
     const double d = r2 * TwoPi;
     return {-m * std::cos(t2) / d, -m * std::sin(t2) / d};
+}
+
+/// \brief DipoleVelocity without the angle, for the vector loops: cos(2 theta) / r^2 = (a - b)(a + b) and
+/// sin(2 theta) / r^2 = 2 a b with (a, b) = (dx, dy) / r^2, one division and no maths call; k is -m / 2 pi,
+/// formed once per record. It differs from DipoleVelocity by the last-place error of the angle's cosine and
+/// sine (on the axes its zero component is exactly zero). Where r^2 overflows both terms are 0, as the
+/// angle's are, unless an offset is itself infinite, which is selected; no branch, so loops stay vector.
+[[nodiscard]] inline Velocity DipoleVelocityAngleFree(double dx, double dy, double k) {
+    constexpr double far = std::numeric_limits<double>::infinity();
+    const double r2 = dx * dx + dy * dy;
+    const double inv = 1.0 / r2;
+    const double a = dx * inv;
+    const double b = dy * inv;
+    const bool centre = r2 < CentreEpsilon;
+    const double cu = r2 == far ? 0.0 : k * ((a - b) * (a + b));
+    const double cv = r2 == far ? 0.0 : k * (2.0 * a * b);
+    return {centre ? CentreMarker.u : cu, centre ? CentreMarker.v : cv};
 }
 
 [[nodiscard]] inline double SourcePotential(double dx, double dy, double q) {

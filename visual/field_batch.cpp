@@ -146,25 +146,14 @@ void AddVortexVelocity(DX dxs, const double* __restrict dy, double g, double* __
     }
 }
 
-/// cos(2 theta) / r^2 = (a - b)(a + b) and sin(2 theta) / r^2 = 2 a b with (a, b) = (dx, dy) / r^2: no
-/// angle, one division, and no overflow far away: where r^2 overflows, the scalar terms are 0 (a finite
-/// cosine over an infinite r^2), as a and b are unless an offset is itself infinite, which is selected.
 template <typename DX>
 void AddDipoleVelocity(DX dxs, const double* __restrict dy, double m, double* __restrict u,
                        double* __restrict v, std::size_t n) {
-    constexpr double far = std::numeric_limits<double>::infinity();
     const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
-        const double dx = At(dxs, i);
-        const double r2 = dx * dx + dy[i] * dy[i];
-        const double inv = 1.0 / r2;
-        const double a = dx * inv;
-        const double b = dy[i] * inv;
-        const bool centre = r2 < CentreEpsilon;
-        const double cu = r2 == far ? 0.0 : k * ((a - b) * (a + b));
-        const double cv = r2 == far ? 0.0 : k * (2.0 * a * b);
-        u[i] += centre ? CentreMarker.u : cu;
-        v[i] += centre ? CentreMarker.v : cv;
+        const Velocity w = DisplayKernels::DipoleVelocityAngleFree(At(dxs, i), dy[i], k);
+        u[i] += w.u;
+        v[i] += w.v;
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Compiled with -fno-math-errno (see CMakeLists.txt), so that the loops below can call the vector maths.
+// Compiled with -fno-math-errno (see CMakeLists.txt), so that the square roots below stay in vector loops.
 #include "visual/velocity_sum.h"
 
 #include <algorithm>
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include "visual/vector_maths.h"
 
 namespace velkora {
 
@@ -25,14 +23,13 @@ BatchedVelocitySum::BatchedVelocitySum(const SingularityTable& table) {
         if (s.kind != Dipole) continue;
         dipoles_.x.push_back(s.x);
         dipoles_.y.push_back(s.y);
-        dipoles_.k.push_back(s.intensity);
+        dipoles_.k.push_back(-s.intensity / TwoPi);
         dipoles_.index.push_back(i);
     }
     termU_.assign(allX_.size() * MaxPoints, 0.0);
     termV_.assign(allX_.size() * MaxPoints, 0.0);
     denseU_.resize(dipoles_.x.size());
     denseV_.resize(dipoles_.x.size());
-    angle_.resize(dipoles_.x.size());
 }
 
 namespace {
@@ -121,34 +118,17 @@ void BatchedVelocitySum::terms(double x, double y, double* tu, double* tv) {
     };
     // The kernels of model/kernels.h, each computed unconditionally and then selected, so the loops
     // have no branches: sources and vortices straight into table order (a vortex's centre test includes
-    // the distance itself: d2 <= e is d2 < the next double above e), dipoles through their group.
+    // the distance itself: d2 <= e is d2 < the next double above e), dipoles through their group in the
+    // angle-free form, which needs no maths call.
     SourcesAndVortices(allX_.size(), allX_.data(), allY_.data(), allK_.data(), kind_.data(),
                        centreLimit_.data(), tu, tv, x, y);
     {
         const Group& g = dipoles_;
         const std::size_t n = g.x.size();
-        double* __restrict t2 = angle_.data();
         for (std::size_t j = 0; j < n; ++j) {
-            const double dx = x - g.x[j];
-            const double dy = y - g.y[j];
-            const double a = ::atan2(dy, dx);
-            const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
-            t2[j] = 2.0 * (dx == 0.0 ? axis : a);
-        }
-        // Cosine and sine in separate loops: together they would become one scalar sincos call.
-        for (std::size_t j = 0; j < n; ++j) {
-            const double dx = x - g.x[j];
-            const double dy = y - g.y[j];
-            const double r2 = dx * dx + dy * dy;
-            const double c = -g.k[j] * ::cos(t2[j]) / (r2 * TwoPi);
-            u[j] = r2 < CentreEpsilon ? CentreMarker.u : c;
-        }
-        for (std::size_t j = 0; j < n; ++j) {
-            const double dx = x - g.x[j];
-            const double dy = y - g.y[j];
-            const double r2 = dx * dx + dy * dy;
-            const double s = -g.k[j] * ::sin(t2[j]) / (r2 * TwoPi);
-            v[j] = r2 < CentreEpsilon ? CentreMarker.v : s;
+            const Velocity w = DisplayKernels::DipoleVelocityAngleFree(x - g.x[j], y - g.y[j], g.k[j]);
+            u[j] = w.u;
+            v[j] = w.v;
         }
         scatter(g);
     }

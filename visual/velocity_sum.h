@@ -10,9 +10,9 @@ namespace velkora {
 
 /// \brief The display velocity induced at one point by all records of a table, for routines that ask for
 /// it at a few points at a time (the stream bands). Sources and vortices are evaluated in one vector loop
-/// in table order, the dipoles in a vector loop of their own; the terms are then added in table order, as
-/// VelocityAt adds them, so a sum differs from the scalar one only by the dipole kernels' last-place
-/// differences.
+/// in table order, the dipoles in a vector loop of their own in the angle-free form; the terms are then
+/// added in table order, as VelocityAt adds them, so a sum differs from the scalar one only by the dipole
+/// term's last-place differences, and equals the scalar sum with DipoleVelocityAngleFree bit for bit.
 class BatchedVelocitySum {
   public:
     explicit BatchedVelocitySum(const SingularityTable& table);
@@ -41,7 +41,7 @@ class BatchedVelocitySum {
     struct Group {
         std::vector<double> x;
         std::vector<double> y;
-        std::vector<double> k;
+        std::vector<double> k;          ///< -m / 2 pi, as the angle-free dipole term takes it
         std::vector<std::size_t> index; ///< table position of each record of the group
     };
     Group dipoles_;
@@ -56,7 +56,6 @@ class BatchedVelocitySum {
     std::vector<double> termV_;
     std::vector<double> denseU_;
     std::vector<double> denseV_;
-    std::vector<double> angle_;
 };
 
 } // namespace velkora

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_flows.h"
 #include "model/kernels.h"
+#include "model/sample_flows.h"
 #include "platform/recording_surface.h"
 #include "support/scripted_escape_poll.h"
 #include "visual/stream_bands.h"
@@ -300,4 +305,166 @@ TEST(StreamBands, PictureDrawsWhatTracingTheSeedsInOrderDraws) {
         ASSERT_EQ(a[i].brush, b[i].brush) << i;
     }
     EXPECT_EQ(whole.escape.polls(), oneByOne.escape.polls());
+}
+
+namespace {
+
+struct PlainPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+bool InsideEnlarged(const ViewBounds& v, PlainPoint p) {
+    return v.xmin * 1.005 < p.x && p.x < v.xmax * 1.005 && v.ymin * 1.005 < p.y && p.y < v.ymax * 1.005;
+}
+
+/// True when some record lies within d of p (inclusive or strictly), by the square root of each distance.
+bool NearARecord(const FlowModel& m, PlainPoint p, double d, bool inclusive) {
+    for (const Singularity& s : m.table) {
+        const double r = std::sqrt((p.x - s.x) * (p.x - s.x) + (p.y - s.y) * (p.y - s.y));
+        if (inclusive ? r <= d : r < d) return true;
+    }
+    return false;
+}
+
+/// One band written out plainly: the display kernels summed record by record at every point, one point at a
+/// time, each step's drawable quadrilaterals drawn as polygons in the band's colour. The dipoles take the
+/// angle-free form, which calls no maths function: the picture's vector loops must then give the same sums
+/// to the bit, and the same polygons.
+void PlainBand(const FlowModel& m, const ViewTransform& t, RecordingSurface& surface, ColorRef colour,
+               const StreamBandSeed& seed) {
+    const ViewBounds& view = m.bounds;
+    const double f = seed.f;
+    const double l = m.plot.dt * f / 0.2;
+    const double nearEnd = 1.75 * f;
+    auto velocity = [&](PlainPoint p) {
+        double u = 0.0;
+        double v = 0.0;
+        for (const Singularity& s : m.table) {
+            const Velocity k =
+                s.kind == Dipole
+                    ? DisplayKernels::DipoleVelocityAngleFree(p.x - s.x, p.y - s.y, -s.intensity / TwoPi)
+                    : KernelVelocity(KernelSet::Display, s, p.x, p.y);
+            u += k.u;
+            v += k.v;
+        }
+        const Velocity w = UniformVelocity(m.uniform);
+        return Velocity{u + w.u, v + w.v};
+    };
+    auto advance = [&](PlainPoint& p, Velocity v) {
+        const double speed = std::sqrt(v.u * v.u + v.v * v.v);
+        p.x += l / speed * v.u;
+        p.y += l / speed * v.v;
+    };
+    auto distance = [](PlainPoint a, PlainPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    auto mid = [](PlainPoint a, PlainPoint b) { return PlainPoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; };
+    auto pixel = [&](PlainPoint p) { return PixelPoint{WorldToWindowX(t, p.x), WorldToWindowY(t, p.y)}; };
+    auto fill = [&](const std::vector<std::array<PlainPoint, 4>>& quads) {
+        std::vector<std::vector<PixelPoint>> drawable;
+        for (const auto& q : quads) {
+            std::vector<PixelPoint> corners{pixel(q[0]), pixel(q[1]), pixel(q[2]), pixel(q[3]), pixel(q[0])};
+            if (QuadIsDrawable(corners)) drawable.push_back(corners);
+        }
+        if (drawable.empty()) return;
+        const ScopedBrush brush(surface, Brush::Solid(colour));
+        for (const auto& corners : drawable)
+            surface.polygon(corners);
+    };
+
+    PlainPoint p1{seed.x1, seed.y1};
+    PlainPoint p2{seed.x2, seed.y2};
+    std::array<PlainPoint, 3> inner{};
+    bool split = false;
+    int stepsSinceSplit = 0;
+    for (int steps = 0; InsideEnlarged(view, p1) || InsideEnlarged(view, p2); ++steps) {
+        if (steps >= 10000) return;
+        const bool innerExists = split;
+        if (split && ++stepsSinceSplit == 1) {
+            const PlainPoint c = mid(p1, p2);
+            inner = {mid(p1, c), c, mid(c, p2)};
+        }
+        if (NearARecord(m, p1, nearEnd, true) || NearARecord(m, p2, nearEnd, true)) return;
+        const Velocity v1 = velocity(p1);
+        const Velocity v2 = velocity(p2);
+        std::array<Velocity, 3> vi{};
+        if (innerExists)
+            for (int i = 0; i < 3; ++i)
+                vi[i] = velocity(inner[i]);
+        const double s1 = v1.u * v1.u + v1.v * v1.v;
+        const double s2 = v2.u * v2.u + v2.v * v2.v;
+        if (s1 <= 1e-7 || s2 <= 1e-7 || !std::isfinite(s1) || !std::isfinite(s2)) return;
+        const PlainPoint p1Prev = p1;
+        const PlainPoint p2Prev = p2;
+        const std::array<PlainPoint, 3> innerPrev = inner;
+        advance(p1, v1);
+        advance(p2, v2);
+        if (NearARecord(m, p1, nearEnd, false) || NearARecord(m, p2, nearEnd, false)) return;
+        if (innerExists) {
+            for (const Velocity& v : vi) {
+                const double sq = v.u * v.u + v.v * v.v;
+                if (sq <= 1e-9 || !std::isfinite(sq)) return;
+            }
+            for (int i = 0; i < 3; ++i)
+                advance(inner[i], vi[i]);
+        }
+        const double width = distance(p1, p2);
+        if (width >= 2.5 * f) split = true;
+        if (width >= 40.0 * f) return;
+        if (innerExists && (distance(p2, inner[0]) >= 10.0 * f || distance(inner[0], inner[1]) >= 20.0 * f ||
+                            distance(inner[1], inner[2]) >= 20.0 * f || distance(p1, inner[2]) >= 20.0 * f))
+            return;
+        if (!innerExists)
+            fill({{p1, p2, p2Prev, p1Prev}});
+        else
+            fill({{p1, inner[0], innerPrev[0], p1Prev},
+                  {inner[0], inner[1], innerPrev[1], innerPrev[0]},
+                  {inner[1], inner[2], innerPrev[2], innerPrev[1]},
+                  {inner[2], p2, p2Prev, innerPrev[2]}});
+    }
+}
+
+} // namespace
+
+// The picture sums the kernels in vector loops, several points side by side: its polygons must be the
+// plain tracing's, corner for corner and colour for colour, on the sample flows and the benchmark flows,
+// on the plot window and on a 1920 x 1080 device.
+TEST(StreamBands, DrawsWhatTheScalarKernelsDrawOnTheSamplesAndBenchmarkFlows) {
+    std::vector<std::pair<std::string, FlowModel>> flows;
+    for (const SampleFlow& sample : SampleFlows())
+        flows.emplace_back(sample.fileName, sample.model);
+    for (const int count : {3, 20, 160})
+        flows.emplace_back("mixed flow of " + std::to_string(count), bench::MixedFlow(count));
+    const ColorPalette palette = IndexPalette();
+    for (const PixelPoint device : {PixelPoint{900, 600}, PixelPoint{1920, 1080}}) {
+        for (auto& [name, model] : flows) {
+            const std::string where = name + " on " + std::to_string(device.x);
+            ViewTransform view;
+            const ViewBounds b = model.bounds;
+            FitView(view, model.bounds, device.x, device.y, b.xmin, b.ymin, b.xmax, b.ymax);
+            RecordingSurface picture(device.x, device.y);
+            RecordingSurface plain(device.x, device.y);
+            ScriptedEscapePoll escape(std::set<long>{});
+            PictureContext ctx{model, view, picture, escape};
+            ASSERT_EQ(DrawStreamBands(ctx, palette), PictureResult::Completed) << where;
+            ForEachStreamBandSeed(model, [&](const StreamBandSeed& s) {
+                PlainBand(model, view, plain,
+                          PaletteBrushColor(palette[StreamBandColourIndex(model.bounds, s.e)]), s);
+                return true;
+            });
+            auto polygons = [](const RecordingSurface& surface) {
+                std::vector<std::pair<ColorRef, std::vector<PixelPoint>>> out;
+                for (const SurfaceOp& op : surface.ops())
+                    if (op.kind == SurfaceOp::Kind::Polygon) out.emplace_back(op.brush.color, op.points);
+                return out;
+            };
+            const auto a = polygons(picture);
+            const auto e = polygons(plain);
+            ASSERT_GT(a.size(), 1000u) << where;
+            ASSERT_EQ(a.size(), e.size()) << where;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i].first, e[i].first) << where << ", polygon " << i;
+                ASSERT_EQ(a[i].second, e[i].second) << where << ", polygon " << i;
+            }
+        }
+    }
 }
