@@ -13,9 +13,9 @@
 
 set(VELKORA_DISPATCHED_SOURCES
     visual/field_batch.cpp
+    visual/record_distances.cpp
     visual/trajectory_scratch.cpp
-    visual/trajectory_tracer.cpp
-    visual/velocity_sum.cpp)
+    visual/trajectory_tracer.cpp)
 
 set(velkora_dispatch_default OFF)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"

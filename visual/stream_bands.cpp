@@ -12,8 +12,9 @@
 #include "model/kernels.h"
 #include "palette/palette_index.h"
 #include "view/view_transform.h"
+#include "visual/field_batch.h"
 #include "visual/look_ahead_pipeline.h"
-#include "visual/velocity_sum.h"
+#include "visual/record_distances.h"
 
 namespace velkora {
 
@@ -262,120 +263,173 @@ ColorRef BandColour(const ColorPalette& palette, const ViewBounds& view, double 
     return PaletteBrushColor(palette[StreamBandColourIndex(view, e)]);
 }
 
-template <typename Output>
-std::int16_t TraceBand(const FlowModel& m, const ViewTransform& t, Output& out, BatchedVelocitySum& sums,
-                       double x1, double y1, double x2, double y2, double f) {
-    const ViewBounds& view = m.bounds;
-    const double l = m.plot.dt * f / 0.2;
-    const Velocity uniform = UniformVelocity(m.uniform);
-    const double nearEnd = 1.75 * f;
+/// One band traced a step at a time, so that the bands of a group can be stepped side by side and their
+/// points' velocities evaluated together, a point in each vector lane. `points` polls Escape and names the
+/// points whose velocities the next step needs; `step` takes the step with them.
+template <typename Output> class BandTracer {
+  public:
+    BandTracer(const FlowModel& m, const ViewTransform& t, Output out, const RecordDistances& records,
+               double x1, double y1, double x2, double y2, double f)
+        : m_(m), t_(t), out_(out), records_(records), f_(f), l_(m.plot.dt * f / 0.2),
+          nearEnd_(1.75 * f), p1_{x1, y1}, p2_{x2, y2}, near1_(records.nearest(x1, y1)),
+          near2_(records.nearest(x2, y2)) {}
 
-    Carried p1{{x1, y1}, {}};
-    Carried p2{{x2, y2}, {}};
-    Point p1Prev;
-    Point p2Prev;
-    // Inner points at a quarter, a half and three quarters of the cross-section, carried once split.
-    std::array<Carried, 3> inner{};
-    std::array<Point, 3> innerPrev{};
-    bool split = false;
-    int stepsSinceSplit = 0;
-    int steps = 0;
-    // How far each end lies from the nearest record; an end within 1.75 f of one ends the band. The ends
-    // move only in the step, so the distances found after a step serve the next step's test as well.
-    double near1 = sums.nearest(p1.p.x, p1.p.y);
-    double near2 = sums.nearest(p2.p.x, p2.p.y);
-    std::array<double, BatchedVelocitySum::MaxPoints> xs{};
-    std::array<double, BatchedVelocitySum::MaxPoints> ys{};
-    std::array<Velocity, BatchedVelocitySum::MaxPoints> at{};
+    /// The points of the next step into xs and ys (at most MaxPoints): the two ends and, once the band is
+    /// split, its three inner points; 0 when the band has ended.
+    static constexpr std::size_t MaxPoints = 5;
+    std::size_t points(double* xs, double* ys) {
+        if (ended_) return 0;
+        if (!InsideEnlargedView(m_.bounds, p1_) && !InsideEnlargedView(m_.bounds, p2_)) return end(1);
+        if (out_.escapePressed()) return end(0);
+        if (steps_ >= 10000) return end(1);
+        innerExists_ = split_;
+        if (split_ && ++stepsSinceSplit_ == 1) {
+            const Point mid = Mid(p1_, p2_);
+            inner_ = {Mid(p1_, mid), mid, Mid(mid, p2_)};
+        }
+        // An end at or within 1.75 f of a record ends the band. The ends move only in the step, so the
+        // distances found after a step serve this test as well.
+        if (near1_ <= nearEnd_ || near2_ <= nearEnd_) return end(1);
+        xs[0] = p1_.x;
+        ys[0] = p1_.y;
+        xs[1] = p2_.x;
+        ys[1] = p2_.y;
+        if (!innerExists_) return 2;
+        for (std::size_t i = 0; i < inner_.size(); ++i) {
+            xs[2 + i] = inner_[i].x;
+            ys[2 + i] = inner_[i].y;
+        }
+        return MaxPoints;
+    }
 
-    while (InsideEnlargedView(view, p1.p) || InsideEnlargedView(view, p2.p)) {
-        if (out.escapePressed()) return 0;
-        if (steps >= 10000) return 1;
-        const bool innerExists = split;
-        if (split && ++stepsSinceSplit == 1) {
-            const Point mid = Mid(p1.p, p2.p);
-            inner[0].p = Mid(p1.p, mid);
-            inner[1].p = mid;
-            inner[2].p = Mid(mid, p2.p);
-            for (int i = 0; i < 3; ++i)
-                innerPrev[i] = inner[i].p;
-        }
-        // Every record's kernel at each point, summed in table order; a point at or within 1.75 f of a
-        // record ends the band.
-        if (near1 <= nearEnd || near2 <= nearEnd) return 1;
-        // The ends and, once split, the inner points, summed together.
-        xs[0] = p1.p.x;
-        ys[0] = p1.p.y;
-        xs[1] = p2.p.x;
-        ys[1] = p2.p.y;
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            xs[2 + i] = inner[i].p.x;
-            ys[2 + i] = inner[i].p.y;
-        }
-        sums.atPoints(xs.data(), ys.data(), innerExists ? 5 : 2, at.data());
-        p1.sum = at[0];
-        p2.sum = at[1];
-        if (innerExists)
-            for (std::size_t i = 0; i < inner.size(); ++i)
-                inner[i].sum = at[2 + i];
-        const Velocity v1{p1.sum.u + uniform.u, p1.sum.v + uniform.v};
-        const Velocity v2{p2.sum.u + uniform.u, p2.sum.v + uniform.v};
+    /// The step, given the velocities (uniform flow included) at the points `points` named.
+    void step(const double* u, const double* v) {
+        const double f = f_;
+        const Velocity v1{u[0], v[0]};
+        const Velocity v2{u[1], v[1]};
         const double s1 = SquaredSpeed(v1);
         const double s2 = SquaredSpeed(v2);
-        if (s1 <= 1e-7 || s2 <= 1e-7) return 1; // a stagnation point
+        if (s1 <= 1e-7 || s2 <= 1e-7) return (void)end(1); // a stagnation point
         // An overflowed velocity has no direction to follow; the band ends instead of drawing garbage.
-        if (!std::isfinite(s1) || !std::isfinite(s2)) return 1;
-        p1Prev = p1.p;
-        p2Prev = p2.p;
-        Advance(p1.p, v1, l);
-        Advance(p2.p, v2, l);
-        near1 = sums.nearest(p1.p.x, p1.p.y);
-        near2 = sums.nearest(p2.p.x, p2.p.y);
-        if (near1 < nearEnd || near2 < nearEnd) return 1;
-        if (innerExists) {
+        if (!std::isfinite(s1) || !std::isfinite(s2)) return (void)end(1);
+        const Point p1Prev = p1_;
+        const Point p2Prev = p2_;
+        Advance(p1_, v1, l_);
+        Advance(p2_, v2, l_);
+        near1_ = records_.nearest(p1_.x, p1_.y);
+        near2_ = records_.nearest(p2_.x, p2_.y);
+        if (near1_ < nearEnd_ || near2_ < nearEnd_) return (void)end(1);
+        const std::array<Point, 3> innerPrev = inner_;
+        if (innerExists_) {
             std::array<Velocity, 3> vi{};
-            for (int i = 0; i < 3; ++i) {
-                innerPrev[i] = inner[i].p;
-                vi[i] = {inner[i].sum.u + uniform.u, inner[i].sum.v + uniform.v};
-            }
+            for (std::size_t i = 0; i < vi.size(); ++i)
+                vi[i] = {u[2 + i], v[2 + i]};
             for (const Velocity& vel : vi) {
                 const double sq = SquaredSpeed(vel);
-                if (sq <= 1e-9 || !std::isfinite(sq)) return 1;
+                if (sq <= 1e-9 || !std::isfinite(sq)) return (void)end(1);
             }
-            for (int i = 0; i < 3; ++i)
-                Advance(inner[i].p, vi[i], l);
+            for (std::size_t i = 0; i < vi.size(); ++i)
+                Advance(inner_[i], vi[i], l_);
         }
-        const double width = Distance(p1.p, p2.p);
-        if (width >= 2.5 * f) split = true;
-        if (width >= 40.0 * f) return 1;
-        if (innerExists &&
-            (Distance(p2.p, inner[0].p) >= 10.0 * f || Distance(inner[0].p, inner[1].p) >= 20.0 * f ||
-             Distance(inner[1].p, inner[2].p) >= 20.0 * f || Distance(p1.p, inner[2].p) >= 20.0 * f))
-            return 1;
+        const double width = Distance(p1_, p2_);
+        if (width >= 2.5 * f) split_ = true;
+        if (width >= 40.0 * f) return (void)end(1);
+        if (innerExists_ &&
+            (Distance(p2_, inner_[0]) >= 10.0 * f || Distance(inner_[0], inner_[1]) >= 20.0 * f ||
+             Distance(inner_[1], inner_[2]) >= 20.0 * f || Distance(p1_, inner_[2]) >= 20.0 * f))
+            return (void)end(1);
 
-        if (!innerExists) {
-            const Quad quad = WindowQuad(t, p1.p, p2.p, p2Prev, p1Prev);
-            out.fill(std::span<const Quad>(&quad, 1));
+        if (!innerExists_) {
+            const Quad quad = WindowQuad(t_, p1_, p2_, p2Prev, p1Prev);
+            out_.fill(std::span<const Quad>(&quad, 1));
         } else {
-            const std::array<Quad, 4> quads{WindowQuad(t, p1.p, inner[0].p, innerPrev[0], p1Prev),
-                                            WindowQuad(t, inner[0].p, inner[1].p, innerPrev[1], innerPrev[0]),
-                                            WindowQuad(t, inner[1].p, inner[2].p, innerPrev[2], innerPrev[1]),
-                                            WindowQuad(t, inner[2].p, p2.p, p2Prev, innerPrev[2])};
-            out.fill(quads);
+            const std::array<Quad, 4> quads{WindowQuad(t_, p1_, inner_[0], innerPrev[0], p1Prev),
+                                            WindowQuad(t_, inner_[0], inner_[1], innerPrev[1], innerPrev[0]),
+                                            WindowQuad(t_, inner_[1], inner_[2], innerPrev[2], innerPrev[1]),
+                                            WindowQuad(t_, inner_[2], p2_, p2Prev, innerPrev[2])};
+            out_.fill(quads);
         }
-        ++steps;
+        ++steps_;
     }
-    return 1;
+
+    /// 0 when Escape ended the band, 1 when it ended for any other reason.
+    [[nodiscard]] std::int16_t result() const { return result_; }
+
+  private:
+    std::size_t end(std::int16_t result) {
+        ended_ = true;
+        result_ = result;
+        return 0;
+    }
+
+    const FlowModel& m_;
+    const ViewTransform& t_;
+    Output out_;
+    const RecordDistances& records_;
+    double f_;
+    double l_;
+    double nearEnd_;
+    Point p1_;
+    Point p2_;
+    // Inner points at a quarter, a half and three quarters of the cross-section, carried once split.
+    std::array<Point, 3> inner_{};
+    double near1_;
+    double near2_;
+    bool split_ = false;
+    bool innerExists_ = false;
+    bool ended_ = false;
+    std::int16_t result_ = 1;
+    int stepsSinceSplit_ = 0;
+    int steps_ = 0;
+};
+
+/// What tracing bands needs besides the model: the records' distances and the velocity evaluation's arrays.
+struct BandScratch {
+    explicit BandScratch(const FlowModel& m) : records(m.table) {}
+    RecordDistances records;
+    PointScratch evaluation;
+    std::vector<double> xs, ys, u, v;
+};
+
+/// Traces the bands side by side until every one has ended: each round evaluates the velocities at all
+/// their next points in one batch. A point's velocity does not depend on its place in the batch, so each
+/// band is traced exactly as it would be alone.
+template <typename Output>
+void TraceBandsTogether(const FlowModel& m, std::span<BandTracer<Output>> bands, BandScratch& scratch) {
+    constexpr std::size_t Most = BandTracer<Output>::MaxPoints;
+    const std::size_t capacity = bands.size() * Most;
+    scratch.xs.resize(capacity);
+    scratch.ys.resize(capacity);
+    scratch.u.resize(capacity);
+    scratch.v.resize(capacity);
+    std::array<std::size_t, BandsPerGroup> first{};
+    std::array<std::size_t, BandsPerGroup> count{};
+    for (;;) {
+        std::size_t n = 0;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            first[b] = n;
+            count[b] = bands[b].points(scratch.xs.data() + n, scratch.ys.data() + n);
+            n += count[b];
+        }
+        if (n == 0) return;
+        EvaluateVelocityPointsBatched(m, std::span(scratch.xs).first(n), std::span(scratch.ys).first(n),
+                                      std::span(scratch.u).first(n), std::span(scratch.v).first(n),
+                                      scratch.evaluation);
+        for (std::size_t b = 0; b < bands.size(); ++b)
+            if (count[b] != 0) bands[b].step(scratch.u.data() + first[b], scratch.v.data() + first[b]);
+    }
 }
 
 } // namespace
 
 PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, double x1, double y1,
                               double x2, double y2, double e, double f) {
-    BatchedVelocitySum sums(ctx.model.table);
-    DirectBandOutput out(ctx, BandColour(palette, ctx.model.bounds, e));
-    return TraceBand(ctx.model, ctx.view, out, sums, x1, y1, x2, y2, f) == 1 ? PictureResult::Completed
-                                                                             : PictureResult::StoppedByEscape;
+    BandScratch scratch(ctx.model);
+    std::array<BandTracer<DirectBandOutput>, 1> band{BandTracer<DirectBandOutput>(
+        ctx.model, ctx.view, DirectBandOutput(ctx, BandColour(palette, ctx.model.bounds, e)), scratch.records,
+        x1, y1, x2, y2, f)};
+    TraceBandsTogether(ctx.model, std::span<BandTracer<DirectBandOutput>>(band), scratch);
+    return band[0].result() == 1 ? PictureResult::Completed : PictureResult::StoppedByEscape;
 }
 
 PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
@@ -394,19 +448,22 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
         // stop that thread may still be tracing a group it had claimed.
         {
             const std::size_t groups = (seeds.size() + BandsPerGroup - 1) / BandsPerGroup;
-            LookAheadPipeline<BandGroup, BatchedVelocitySum> pipeline(
-                groups, 64 / BandsPerGroup, [&ctx] { return BatchedVelocitySum(ctx.model.table); },
-                [&](std::size_t group, BandGroup& g, BatchedVelocitySum& sums) {
+            LookAheadPipeline<BandGroup, BandScratch> pipeline(
+                groups, 64 / BandsPerGroup, [&ctx] { return BandScratch(ctx.model); },
+                [&](std::size_t group, BandGroup& g, BandScratch& scratch) {
                     const std::size_t first = group * BandsPerGroup;
                     g.count = std::min(BandsPerGroup, seeds.size() - first);
+                    std::vector<BandTracer<RecordingBandOutput>> bands;
+                    bands.reserve(g.count);
                     for (std::size_t i = 0; i < g.count; ++i) {
                         const StreamBandSeed& s = seeds[first + i];
                         BandRecording& r = g.bands[i];
                         r.clear();
                         r.colour = BandColour(palette, ctx.model.bounds, s.e);
-                        RecordingBandOutput out(r);
-                        (void)TraceBand(ctx.model, ctx.view, out, sums, s.x1, s.y1, s.x2, s.y2, s.f);
+                        bands.emplace_back(ctx.model, ctx.view, RecordingBandOutput(r), scratch.records, s.x1,
+                                           s.y1, s.x2, s.y2, s.f);
                     }
+                    TraceBandsTogether(ctx.model, std::span(bands), scratch);
                 });
             all = pipeline.run([&ctx](const BandGroup& g) {
                 for (std::size_t i = 0; i < g.count; ++i)

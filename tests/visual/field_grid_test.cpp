@@ -278,3 +278,50 @@ TEST(FieldBatch, AScatteredPointHasOneValueWhereverItStandsInABatch) {
             << w.v;
     }
 }
+
+// The scattered velocity takes the scalar kernels' operations in the scalar sum's order, the dipoles in
+// their angle-free form: each point's velocity is that scalar sum to the bit, at centres, at a vortex's
+// centre distance, on a dipole's axes, far away, and with records of a kind that adds nothing.
+TEST(FieldBatch, ScatteredVelocityIsTheScalarSumWithTheAngleFreeDipole) {
+    FlowModel m;
+    m.uniform = {1.25, 0.3};
+    for (int i = 0; i < 45; ++i) {
+        const auto kind = static_cast<std::int16_t>(i % 7 == 6 ? 309 : Source + i % 3);
+        (void)AppendSingularity(m.table, kind, -11.0 + 0.5 * i, 7.0 - 0.31 * i,
+                                (i % 2 == 0 ? 1.25 : -3.5) * (1 + i % 5));
+    }
+    (void)AppendSingularity(m.table, Dipole, 1e300, -1e300, 2.0); // beyond where r^2 overflows
+    (void)AppendSingularity(m.table, Vortex, 0.0, 0.0, 3.0);
+    (void)AppendSingularity(m.table, Source, 0.0, 0.0, -2.0);
+    const double edge = std::sqrt(CentreEpsilon); // its square is exactly the centre distance's square
+    ASSERT_EQ(edge * edge, CentreEpsilon);
+    std::vector<double> xs = {m.table[0].x, m.table[1].x,       edge,         m.table[2].x,
+                              m.table[2].x, m.table[2].x + 0.5, m.table[6].x, 1e308};
+    std::vector<double> ys = {m.table[0].y,       m.table[1].y, 0.0,          m.table[2].y,
+                              m.table[2].y - 0.5, m.table[2].y, m.table[6].y, -1e308};
+    for (int i = 0; i < 300; ++i) {
+        xs.push_back(-15.0 + 0.1 * i);
+        ys.push_back(10.0 - 0.066 * i);
+    }
+    std::vector<double> u(xs.size());
+    std::vector<double> v(xs.size());
+    PointScratch scratch;
+    EvaluateVelocityPointsBatched(m, xs, ys, u, v, scratch);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        double su = 0.0;
+        double sv = 0.0;
+        for (const Singularity& s : m.table) {
+            const Velocity k =
+                s.kind == Dipole
+                    ? DisplayKernels::DipoleVelocityAngleFree(xs[i] - s.x, ys[i] - s.y, -s.intensity / TwoPi)
+                    : KernelVelocity(KernelSet::Display, s, xs[i], ys[i]);
+            su += k.u;
+            sv += k.v;
+        }
+        const Velocity w = UniformVelocity(m.uniform);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(u[i]), std::bit_cast<std::uint64_t>(su + w.u))
+            << "at (" << xs[i] << ", " << ys[i] << "): " << u[i] << " vs " << su + w.u;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(v[i]), std::bit_cast<std::uint64_t>(sv + w.v))
+            << "at (" << xs[i] << ", " << ys[i] << "): " << v[i] << " vs " << sv + w.v;
+    }
+}
