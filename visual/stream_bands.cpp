@@ -32,12 +32,6 @@ double Distance(Point a, Point b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
-/// A point and the velocity summed at it so far.
-struct Carried {
-    Point p;
-    Velocity sum;
-};
-
 bool InsideEnlargedView(const ViewBounds& v, Point p) {
     return v.xmin * 1.005 < p.x && p.x < v.xmax * 1.005 && v.ymin * 1.005 < p.y && p.y < v.ymax * 1.005;
 }
@@ -443,7 +437,8 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
     auto drawBatch = [&] {
         // The bands are traced ahead, up to 64 of them, while they are drawn in seed order. They go through
         // the pipeline a handful at a time: most bands take a few microseconds to trace and to draw, and
-        // handing each over on its own would wake the other thread as often.
+        // handing each over on its own would wake the other thread as often. A group's bands are traced
+        // side by side, so that their points fill the vector lanes of one velocity evaluation.
         // The pipeline ends (its tracing thread joined) before the seeds it reads are cleared: after a
         // stop that thread may still be tracing a group it had claimed.
         {
