@@ -383,6 +383,7 @@ struct BandScratch {
     RecordDistances records;
     PointScratch evaluation;
     std::vector<double> xs, ys, u, v;
+    std::vector<std::size_t> first, count; ///< each band's points among them
 };
 
 /// Traces the bands side by side until every one has ended: each round evaluates the velocities at all
@@ -396,8 +397,10 @@ void TraceBandsTogether(const FlowModel& m, std::span<BandTracer<Output>> bands,
     scratch.ys.resize(capacity);
     scratch.u.resize(capacity);
     scratch.v.resize(capacity);
-    std::array<std::size_t, BandsPerGroup> first{};
-    std::array<std::size_t, BandsPerGroup> count{};
+    scratch.first.resize(bands.size());
+    scratch.count.resize(bands.size());
+    std::size_t* first = scratch.first.data();
+    std::size_t* count = scratch.count.data();
     for (;;) {
         std::size_t n = 0;
         for (std::size_t b = 0; b < bands.size(); ++b) {
