@@ -238,10 +238,9 @@ bool IsPlainNumber(const py::handle& h) {
     return PyFloat_Check(h.ptr()) || (PyLong_Check(h.ptr()) && !PyBool_Check(h.ptr()));
 }
 
-/// Runs work(first, end) over [0, n) on up to four threads with the interpreter released; the calling
-/// thread polls for Ctrl+C between its slices, and every thread stops at the next slice once it is seen.
-/// Runs work(first, end) over 0..n in slices of `slice` items on up to four threads; the calling thread
-/// polls for an interrupt between its slices.
+/// Runs work(first, end) over [0, n) in slices of `slice` items on up to four threads with the interpreter
+/// released; the calling thread polls for Ctrl+C between its slices, and every thread stops at the next
+/// slice once it is seen.
 template <typename Work>
 void ShareOut(std::size_t n, InterruptPoll& poll, Work work, std::size_t slice = 4096) {
     const std::size_t threads =
@@ -605,12 +604,16 @@ py::tuple Grid(const PyFlow& flow, const std::string& quantity, std::optional<lo
     double* out = values.mutable_data();
     const std::size_t cols = xs.size();
     InterruptPoll poll;
-    // Whole rows per slice: ShareOut hands out indices, here row numbers.
-    ShareOut(ys.size(), poll, [&](std::size_t first, std::size_t end) {
-        for (std::size_t r = first; r < end; ++r)
-            SampleFieldGrid(m, *q, xs, std::span<const double>(&ys[r], 1),
-                            std::span<double>(out + r * cols, cols));
-    });
+    // Whole rows per slice, about 4096 points each: ShareOut hands out indices, here row numbers, and polls
+    // for Ctrl+C only between slices (4096 rows a slice kept a 5000 x 5000 grid from stopping for a minute).
+    ShareOut(
+        ys.size(), poll,
+        [&](std::size_t first, std::size_t end) {
+            for (std::size_t r = first; r < end; ++r)
+                SampleFieldGrid(m, *q, xs, std::span<const double>(&ys[r], 1),
+                                std::span<double>(out + r * cols, cols));
+        },
+        std::max<std::size_t>(1, 4096 / std::max<std::size_t>(1, cols)));
     RaiseIfInterrupted(poll);
     return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(xs.size()), xs.data()),
                           py::array_t<double>(static_cast<py::ssize_t>(ys.size()), ys.data()), values);

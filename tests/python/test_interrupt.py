@@ -5,6 +5,7 @@ import os
 import signal
 import sys
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -36,9 +37,16 @@ def field_work(flow):
     return lambda: flow.psi(X, Y)
 
 
+def trajectory_work(flow):
+    # Steps this small take every trajectory to its step limit: about 1.9 s of work; at 0.002 the picture
+    # took 0.27 s once the tracer had grown faster, under the timer's 0.3 s.
+    flow.dt = 0.0001
+    return lambda: flow.render("trajectory", size=(400, 300))
+
+
 # Each makes a call of the module (named) that runs for seconds to minutes unless it is stopped.
 LONG_WORK = {
-    "render": ("render", lambda f: lambda: f.render("trajectory", size=(400, 300))),
+    "render": ("render", trajectory_work),
     "grid": ("grid", lambda f: lambda: f.grid("psi", nx=5000, ny=5000)),
     "field": ("psi", field_work),
 }
@@ -50,6 +58,7 @@ def test_sigint_raises_keyboard_interrupt_from_inside_the_work(name):
     flow = mixed_flow()
     work = prepare(flow)
     ends = []
+    took = []
 
     # The interrupt is sent 0.3 s after the module's call has begun, so that on a busy machine it cannot
     # land in Python code before the call.
@@ -60,11 +69,12 @@ def test_sigint_raises_keyboard_interrupt_from_inside_the_work(name):
         if getattr(arg, "__name__", "") != function_name:
             return
         if event == "c_call" and not started:
-            started.append(True)
+            started.append(time.monotonic())
             timer.start()
         # How the module's call ended: by returning (it ran to its end) or with the interrupt.
         if event in ("c_return", "c_exception"):
             ends.append(event)
+            took.append(time.monotonic() - started[0])
 
     previous = signal.signal(signal.SIGINT, signal.default_int_handler)
     try:
@@ -80,5 +90,7 @@ def test_sigint_raises_keyboard_interrupt_from_inside_the_work(name):
     # The interrupt ended the call itself; a call that ran to its end and let Python raise afterwards
     # would have returned first.
     assert ends == ["c_exception"]
+    # Soon after the signal, not at the end of work that runs for a minute or more uninterrupted.
+    assert took[0] < 10.0, took
     # The flow is unharmed and the next call runs normally.
-    assert flow.render(size=(60, 40)).shape == (40, 60, 3)
+    assert flow.render("psi", size=(60, 40)).shape == (40, 60, 3)
