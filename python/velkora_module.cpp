@@ -238,11 +238,19 @@ bool IsPlainNumber(const py::handle& h) {
     return PyFloat_Check(h.ptr()) || (PyLong_Check(h.ptr()) && !PyBool_Check(h.ptr()));
 }
 
+/// Points in a slice of ShareOut's work: a thread sees Ctrl+C between slices, so a slice stays short.
+constexpr std::size_t SlicePoints = 4096;
+
+/// Lines of `lineLength` points to a slice: whole lines, about SlicePoints points, at least one line.
+std::size_t LinesPerSlice(std::size_t lineLength) {
+    return std::max<std::size_t>(1, SlicePoints / std::max<std::size_t>(1, lineLength));
+}
+
 /// Runs work(first, end) over [0, n) in slices of `slice` items on up to four threads with the interpreter
 /// released; the calling thread polls for Ctrl+C between its slices, and every thread stops at the next
 /// slice once it is seen.
 template <typename Work>
-void ShareOut(std::size_t n, InterruptPoll& poll, Work work, std::size_t slice = 4096) {
+void ShareOut(std::size_t n, InterruptPoll& poll, Work work, std::size_t slice = SlicePoints) {
     const std::size_t threads =
         n < 2 * slice ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::atomic<std::size_t> next{0};
@@ -390,7 +398,7 @@ py::object EvaluateField(const PyFlow& flow, Field field, const py::handle& x, c
                 EvaluateMeshBatched(m, f, std::span(axisX).subspan(first, end - first), axisY,
                                     std::span(o + first, n - first), cols, scratch);
             },
-            std::max<std::size_t>(1, 4096 / std::max<std::size_t>(1, axisY.size())));
+            LinesPerSlice(axisY.size()));
         RaiseIfInterrupted(poll);
         return out;
     }
@@ -604,8 +612,9 @@ py::tuple Grid(const PyFlow& flow, const std::string& quantity, std::optional<lo
     double* out = values.mutable_data();
     const std::size_t cols = xs.size();
     InterruptPoll poll;
-    // Whole rows per slice, about 4096 points each: ShareOut hands out indices, here row numbers, and polls
-    // for Ctrl+C only between slices (4096 rows a slice kept a 5000 x 5000 grid from stopping for a minute).
+    // Whole rows per slice, about SlicePoints points each: ShareOut hands out indices, here row numbers, and
+    // polls for Ctrl+C only between slices (4096 rows a slice kept a 5000 x 5000 grid from stopping for a
+    // minute).
     ShareOut(
         ys.size(), poll,
         [&](std::size_t first, std::size_t end) {
@@ -613,7 +622,7 @@ py::tuple Grid(const PyFlow& flow, const std::string& quantity, std::optional<lo
                 SampleFieldGrid(m, *q, xs, std::span<const double>(&ys[r], 1),
                                 std::span<double>(out + r * cols, cols));
         },
-        std::max<std::size_t>(1, 4096 / std::max<std::size_t>(1, cols)));
+        LinesPerSlice(cols));
     RaiseIfInterrupted(poll);
     return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(xs.size()), xs.data()),
                           py::array_t<double>(static_cast<py::ssize_t>(ys.size()), ys.data()), values);
