@@ -265,8 +265,7 @@ template <typename Output> class BandTracer {
     BandTracer(const FlowModel& m, const ViewTransform& t, Output out, const RecordDistances& records,
                double x1, double y1, double x2, double y2, double f)
         : m_(m), t_(t), out_(out), records_(records), f_(f), l_(m.plot.dt * f / 0.2),
-          nearEnd_(1.75 * f), p1_{x1, y1}, p2_{x2, y2}, near1_(records.nearest(x1, y1)),
-          near2_(records.nearest(x2, y2)) {}
+          nearEnd_(1.75 * f), p1_{x1, y1}, p2_{x2, y2}, near_(records.nearest(x1, y1, x2, y2)) {}
 
     /// The points of the next step into xs and ys (at most MaxPoints): the two ends and, once the band is
     /// split, its three inner points; 0 when the band has ended.
@@ -283,7 +282,7 @@ template <typename Output> class BandTracer {
         }
         // An end at or within 1.75 f of a record ends the band. The ends move only in the step, so the
         // distances found after a step serve this test as well.
-        if (near1_ <= nearEnd_ || near2_ <= nearEnd_) return end(1);
+        if (near_[0] <= nearEnd_ || near_[1] <= nearEnd_) return end(1);
         xs[0] = p1_.x;
         ys[0] = p1_.y;
         xs[1] = p2_.x;
@@ -310,9 +309,8 @@ template <typename Output> class BandTracer {
         const Point p2Prev = p2_;
         Advance(p1_, v1, l_);
         Advance(p2_, v2, l_);
-        near1_ = records_.nearest(p1_.x, p1_.y);
-        near2_ = records_.nearest(p2_.x, p2_.y);
-        if (near1_ < nearEnd_ || near2_ < nearEnd_) return (void)end(1);
+        near_ = records_.nearest(p1_.x, p1_.y, p2_.x, p2_.y);
+        if (near_[0] < nearEnd_ || near_[1] < nearEnd_) return (void)end(1);
         const std::array<Point, 3> innerPrev = inner_;
         if (innerExists_) {
             std::array<Velocity, 3> vi{};
@@ -367,8 +365,7 @@ template <typename Output> class BandTracer {
     Point p2_;
     // Inner points at a quarter, a half and three quarters of the cross-section, carried once split.
     std::array<Point, 3> inner_{};
-    double near1_;
-    double near2_;
+    std::array<double, 2> near_; ///< the ends' distances from the nearest record
     bool split_ = false;
     bool innerExists_ = false;
     bool ended_ = false;
