@@ -17,6 +17,22 @@ struct Velocity {
     double v = 0.0;
 };
 
+/// \brief A velocity whose components are T: a double, or a vector of doubles whose lanes each hold one
+/// point's (GCC's vector extensions, whose operations act lane by lane).
+template <typename T> struct VelocityLanes {
+    T u;
+    T v;
+};
+
+/// \brief c in every lane of T: itself for a double, broadcast for a vector of doubles.
+template <typename T> [[nodiscard]] inline T EveryLane(double c) {
+    if constexpr (sizeof(T) == sizeof(double)) {
+        return c;
+    } else {
+        return T{} + c;
+    }
+}
+
 /// Near-centre threshold for the squared distance.
 inline constexpr double CentreEpsilon = 1e-9;
 /// What the source and dipole velocity kernels return at their very centre instead of an unbounded value;
@@ -67,17 +83,25 @@ namespace DisplayKernels {
 /// sin(2 theta) / r^2 = 2 a b with (a, b) = (dx, dy) / r^2, one division and no maths call; k is -m / 2 pi,
 /// formed once per record. It differs from DipoleVelocity by the last-place error of the angle's cosine and
 /// sine (on the axes its zero component is exactly zero). Where r^2 overflows both terms are 0, as the
-/// angle's are, unless an offset is itself infinite, which is selected; no branch, so loops stay vector.
-[[nodiscard]] inline Velocity DipoleVelocityAngleFree(double dx, double dy, double k) {
+/// angle's are, unless an offset is itself infinite, which is selected; no branch, so loops stay vector,
+/// and T may be a vector of doubles, each lane computed exactly as a double alone would be.
+template <typename T>
+[[nodiscard]] inline VelocityLanes<T> DipoleVelocityAngleFreeLanes(T dx, T dy, double k) {
     constexpr double far = std::numeric_limits<double>::infinity();
-    const double r2 = dx * dx + dy * dy;
-    const double inv = 1.0 / r2;
-    const double a = dx * inv;
-    const double b = dy * inv;
-    const bool centre = r2 < CentreEpsilon;
-    const double cu = r2 == far ? 0.0 : k * ((a - b) * (a + b));
-    const double cv = r2 == far ? 0.0 : k * (2.0 * a * b);
-    return {centre ? CentreMarker.u : cu, centre ? CentreMarker.v : cv};
+    const T r2 = dx * dx + dy * dy;
+    const T inv = 1.0 / r2;
+    const T a = dx * inv;
+    const T b = dy * inv;
+    const auto centre = r2 < CentreEpsilon;
+    const auto overflow = r2 == far;
+    const T cu = overflow ? EveryLane<T>(0.0) : k * ((a - b) * (a + b));
+    const T cv = overflow ? EveryLane<T>(0.0) : k * (2.0 * a * b);
+    return {centre ? EveryLane<T>(CentreMarker.u) : cu, centre ? EveryLane<T>(CentreMarker.v) : cv};
+}
+
+[[nodiscard]] inline Velocity DipoleVelocityAngleFree(double dx, double dy, double k) {
+    const VelocityLanes<double> w = DipoleVelocityAngleFreeLanes(dx, dy, k);
+    return {w.u, w.v};
 }
 
 [[nodiscard]] inline double SourcePotential(double dx, double dy, double q) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "model/kernels.h"
@@ -120,40 +121,133 @@ void AddDipoleStream(DX dxs, const double* __restrict dy, double m, double insid
     }
 }
 
-template <typename DX>
-void AddSourceVelocity(DX dxs, const double* __restrict dy, double q, double* __restrict u,
-                       double* __restrict v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const double dx = At(dxs, i);
-        const double r2 = dx * dx + dy[i] * dy[i];
-        const double d = r2 * TwoPi;
-        const bool centre = r2 < CentreEpsilon;
-        u[i] += centre ? CentreMarker.u : q * dx / d;
-        v[i] += centre ? CentreMarker.v : q * dy[i] / d;
+/// The velocity terms of a source and a vortex, as the display kernels' in model/kernels.h with their
+/// guards as selections. T is a double (the loops below) or a vector of doubles (the register blocks).
+template <typename T> VelocityLanes<T> SourceTerm(T dx, T dy, double q) {
+    const T r2 = dx * dx + dy * dy;
+    const T d = r2 * TwoPi;
+    const auto centre = r2 < CentreEpsilon;
+    return {centre ? EveryLane<T>(CentreMarker.u) : q * dx / d,
+            centre ? EveryLane<T>(CentreMarker.v) : q * dy / d};
+}
+
+template <typename T> VelocityLanes<T> VortexTerm(T dx, T dy, double g) {
+    const T r2 = dx * dx + dy * dy;
+    const T d = r2 * TwoPi;
+    const auto centre = r2 <= CentreEpsilon;
+    return {centre ? EveryLane<T>(0.0) : -g * dy / d, centre ? EveryLane<T>(0.0) : g * dx / d};
+}
+
+/// Calls add(term) with the velocity term of the record's kind: term(dx, dy) takes the offsets as doubles
+/// or as vectors of them. A record of another kind adds nothing.
+template <typename Add> void WithVelocityTerm(const Singularity& s, Add add) {
+    const double q = s.intensity;
+    switch (s.kind) {
+    case Source:
+        add([q](auto dx, auto dy) { return SourceTerm(dx, dy, q); });
+        break;
+    case Vortex:
+        add([q](auto dx, auto dy) { return VortexTerm(dx, dy, q); });
+        break;
+    case Dipole: {
+        const double k = -q / TwoPi;
+        add([k](auto dx, auto dy) { return DisplayKernels::DipoleVelocityAngleFreeLanes(dx, dy, k); });
+        break;
+    }
+    default:
+        break;
     }
 }
 
-template <typename DX>
-void AddVortexVelocity(DX dxs, const double* __restrict dy, double g, double* __restrict u,
-                       double* __restrict v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const double dx = At(dxs, i);
-        const double r2 = dx * dx + dy[i] * dy[i];
-        const double d = r2 * TwoPi;
-        const bool centre = r2 <= CentreEpsilon;
-        u[i] += centre ? 0.0 : -g * dy[i] / d;
-        v[i] += centre ? 0.0 : g * dx / d;
+/// The widest vector of doubles of the instruction set this copy of the file is compiled for.
+#if defined(__AVX512F__)
+constexpr std::size_t VectorLanes = 8;
+#elif defined(__AVX__)
+constexpr std::size_t VectorLanes = 4;
+#else
+constexpr std::size_t VectorLanes = 2;
+#endif
+using Lanes = double __attribute__((vector_size(VectorLanes * sizeof(double))));
+/// Vectors of points summed together: their sums stay in registers (32 vector registers with AVX-512, 16
+/// below) while each record's term is added to all of them.
+constexpr std::size_t MostVectors = VectorLanes == 8 ? 4 : 2;
+
+/// Vectors of x: a column's one x in every lane, or the points' own.
+inline Lanes LanesAt(double x, std::size_t) {
+    return EveryLane<Lanes>(x);
+}
+inline Lanes LanesAt(const double* __restrict xs, std::size_t first) {
+    Lanes x;
+    std::memcpy(&x, xs + first, sizeof(Lanes));
+    return x;
+}
+
+/// The superposed velocity at Vectors * VectorLanes points from `first` on, uniform flow included. The
+/// record loop runs inside, with the sums in registers: a stream band evaluates only a few points at a
+/// time, and sums kept in memory would make each record wait for the previous one's store of them.
+template <std::size_t Vectors, typename XS>
+void SumVelocityInRegisters(const FlowModel& model, XS xs, const double* __restrict ys, std::size_t first,
+                            double* __restrict u, double* __restrict v) {
+    Lanes x[Vectors];
+    Lanes y[Vectors];
+    Lanes su[Vectors];
+    Lanes sv[Vectors];
+    for (std::size_t k = 0; k < Vectors; ++k) {
+        x[k] = LanesAt(xs, first + k * VectorLanes);
+        y[k] = LanesAt(ys, first + k * VectorLanes);
+        su[k] = sv[k] = Lanes{};
+    }
+    for (const Singularity& s : model.table)
+        WithVelocityTerm(s, [&](auto term) {
+            for (std::size_t k = 0; k < Vectors; ++k) {
+                const VelocityLanes<Lanes> w = term(x[k] - s.x, y[k] - s.y);
+                su[k] += w.u;
+                sv[k] += w.v;
+            }
+        });
+    const Velocity w = UniformVelocity(model.uniform);
+    for (std::size_t k = 0; k < Vectors; ++k) {
+        su[k] = su[k] + w.u;
+        sv[k] = sv[k] + w.v;
+        std::memcpy(u + first + k * VectorLanes, &su[k], sizeof(Lanes));
+        std::memcpy(v + first + k * VectorLanes, &sv[k], sizeof(Lanes));
     }
 }
 
-template <typename DX>
-void AddDipoleVelocity(DX dxs, const double* __restrict dy, double m, double* __restrict u,
-                       double* __restrict v, std::size_t n) {
-    const double k = -m / TwoPi;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Velocity w = DisplayKernels::DipoleVelocityAngleFree(At(dxs, i), dy[i], k);
-        u[i] += w.u;
-        v[i] += w.v;
+/// The superposed velocity of the records at the n points into u and v, uniform flow included. Points
+/// past the last whole vector (a column's last few) are summed one at a time with the same operations, so
+/// every point's velocity is the same whichever way it is summed.
+template <typename XS>
+void SumVelocity(const FlowModel& model, XS xs, const double* __restrict ys, std::size_t n,
+                 double* __restrict u, double* __restrict v, double* __restrict, double* __restrict) {
+    std::size_t i = 0;
+    for (; i + MostVectors * VectorLanes <= n; i += MostVectors * VectorLanes)
+        SumVelocityInRegisters<MostVectors>(model, xs, ys, i, u, v);
+    switch ((n - i) / VectorLanes) {
+    case 1:
+        SumVelocityInRegisters<1>(model, xs, ys, i, u, v);
+        break;
+    case 2:
+        SumVelocityInRegisters<2>(model, xs, ys, i, u, v);
+        break;
+    case 3:
+        if constexpr (MostVectors > 3) SumVelocityInRegisters<3>(model, xs, ys, i, u, v);
+        break;
+    default:
+        break;
+    }
+    const Velocity w = UniformVelocity(model.uniform);
+    for (i += (n - i) / VectorLanes * VectorLanes; i < n; ++i) {
+        double su = 0.0;
+        double sv = 0.0;
+        for (const Singularity& s : model.table)
+            WithVelocityTerm(s, [&](auto term) {
+                const VelocityLanes<double> t = term(At(xs, i) - s.x, ys[i] - s.y);
+                su += t.u;
+                sv += t.v;
+            });
+        u[i] = su + w.u;
+        v[i] = sv + w.v;
     }
 }
 
@@ -183,36 +277,6 @@ inline const double* OffsetsFrom(const double* __restrict x, double sx, double* 
     for (std::size_t i = 0; i < n; ++i)
         dx[i] = x[i] - sx;
     return dx;
-}
-
-/// The superposed velocity of the records at the n points, uniform flow included, into u and v.
-template <typename XS>
-void SumVelocity(const FlowModel& model, XS x, const double* __restrict ys, std::size_t n,
-                 double* __restrict u, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
-    for (std::size_t i = 0; i < n; ++i)
-        u[i] = v[i] = 0.0;
-    for (const Singularity& s : model.table) {
-        const auto dx = OffsetsFrom(x, s.x, dxs, n);
-        (void)OffsetsFrom(ys, s.y, dy, n);
-        switch (s.kind) {
-        case Source:
-            AddSourceVelocity(dx, dy, s.intensity, u, v, n);
-            break;
-        case Vortex:
-            AddVortexVelocity(dx, dy, s.intensity, u, v, n);
-            break;
-        case Dipole:
-            AddDipoleVelocity(dx, dy, s.intensity, u, v, n);
-            break;
-        default:
-            break;
-        }
-    }
-    const Velocity w = UniformVelocity(model.uniform);
-    for (std::size_t i = 0; i < n; ++i) {
-        u[i] = u[i] + w.u;
-        v[i] = v[i] + w.v;
-    }
 }
 
 /// The field at the n points into out; u and v hold n values of scratch for the squared speed.
