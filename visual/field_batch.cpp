@@ -122,7 +122,8 @@ void AddDipoleStream(DX dxs, const double* __restrict dy, double m, double insid
 }
 
 /// The velocity terms of a source and a vortex, as the display kernels' in model/kernels.h with their
-/// guards as selections. T is a double (the loops below) or a vector of doubles (the register blocks).
+/// guards as selections. T is a vector of doubles (the register blocks) or a double (a column's last few
+/// points).
 template <typename T> VelocityLanes<T> SourceTerm(T dx, T dy, double q) {
     const T r2 = dx * dx + dy * dy;
     const T d = r2 * TwoPi;
