@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "model/angles.h"
 #include "model/flow_model.h"
@@ -26,7 +27,7 @@ template <typename T> struct VelocityLanes {
 
 /// \brief c in every lane of T: itself for a double, broadcast for a vector of doubles.
 template <typename T> [[nodiscard]] inline T EveryLane(double c) {
-    if constexpr (sizeof(T) == sizeof(double)) {
+    if constexpr (std::is_same_v<T, double>) {
         return c;
     } else {
         return T{} + c;

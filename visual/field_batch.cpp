@@ -220,7 +220,7 @@ void SumVelocityInRegisters(const FlowModel& model, XS xs, const double* __restr
 /// every point's velocity is the same whichever way it is summed.
 template <typename XS>
 void SumVelocity(const FlowModel& model, XS xs, const double* __restrict ys, std::size_t n,
-                 double* __restrict u, double* __restrict v, double* __restrict, double* __restrict) {
+                 double* __restrict u, double* __restrict v) {
     std::size_t i = 0;
     for (; i + MostVectors * VectorLanes <= n; i += MostVectors * VectorLanes)
         SumVelocityInRegisters<MostVectors>(model, xs, ys, i, u, v);
@@ -286,7 +286,7 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
               double* __restrict out, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
     if (field == ScalarField::SquaredSpeed) {
         double* __restrict u = out;
-        SumVelocity(model, x, ys, n, u, v, dxs, dy);
+        SumVelocity(model, x, ys, n, u, v);
         for (std::size_t i = 0; i < n; ++i)
             u[i] = u[i] * u[i] + v[i] * v[i];
         return;
@@ -405,7 +405,7 @@ void EvaluateVelocityPointsBatched(const FlowModel& model, std::span<const doubl
                                    PointScratch& scratch) {
     ForEachPaddedBlock(xs, ys, scratch, [&](std::size_t first, std::size_t count, std::size_t padded) {
         SumVelocity(model, static_cast<const double*>(scratch.x.data()), scratch.y.data(), padded,
-                    scratch.u.data(), scratch.v.data(), scratch.dx.data(), scratch.dy.data());
+                    scratch.u.data(), scratch.v.data());
         std::copy_n(scratch.u.begin(), count, u.begin() + static_cast<std::ptrdiff_t>(first));
         std::copy_n(scratch.v.begin(), count, v.begin() + static_cast<std::ptrdiff_t>(first));
     });
