@@ -30,9 +30,10 @@ inline double At(const double* __restrict dx, std::size_t i) {
 // over 2 pi is formed once per column rather than divided at every point (a vector division costs about
 // as much as the logarithm), which moves a term by at most a unit in its last place.
 
-/// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere.
-inline double Angle(double dx, double dy) {
-    const double a = ::atan2(dy, dx);
+/// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere. Inlined however
+/// large the arc tangent is, as a call would keep the loop from becoming vector code.
+[[gnu::always_inline]] inline double Angle(double dx, double dy) {
+    const double a = field_maths::Atan2(dy, dx);
     const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
     return dx == 0.0 ? axis : a;
 }
@@ -47,7 +48,7 @@ void AddSourcePotential(DX dxs, const double* __restrict dy, double q, double* _
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
-        sum[i] += ::log(r2) * k;
+        sum[i] += field_maths::Log(r2) * k;
     }
 }
 
@@ -103,7 +104,7 @@ void AddVortexStream(DX dxs, const double* __restrict dy, double g, double r0, d
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
-        sum[i] += ::log10(r2) * k;
+        sum[i] += field_maths::Log10(r2) * k;
     }
 }
 
