@@ -129,7 +129,7 @@ inline constexpr double PiLo = 1.2246467991473531772e-16;
     return Outside(x, valLo + w);
 }
 
-/// The angle of (x, y) in [-pi, pi], within one unit in the last place, for x not zero. On the vertical
+/// The angle of (x, y) in [-pi, pi], within two units in the last place, for x not zero. On the vertical
 /// axis (x = +-0) it gives +-pi/2 by the sign of y and 0 at the origin, without the signed zeros' rules:
 /// the flow kernels set their own values there.
 [[gnu::always_inline]] inline double Atan2(double y, double x) {

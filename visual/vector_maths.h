@@ -24,10 +24,11 @@ double log10(double) noexcept __attribute__((simd("notinbranch")));
 
 namespace velkora::field_maths {
 
-#if defined(__GLIBC__)
 inline double Log(double x) {
     return ::log(x);
 }
+
+#if defined(__GLIBC__)
 inline double Log10(double x) {
     return ::log10(x);
 }
@@ -35,9 +36,6 @@ inline double Atan2(double y, double x) {
     return ::atan2(y, x);
 }
 #else
-inline double Log(double x) {
-    return ::log(x);
-}
 using lane_maths::Atan2;
 using lane_maths::Log10;
 #endif
