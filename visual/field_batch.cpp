@@ -86,11 +86,16 @@ void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, d
                      std::size_t n) {
     const double inner = r0 * r0 / 20.0;
     const double k = q / TwoPi;
+    // The axis values formed once and the angle at every point before the selections: either formed inside
+    // a selection leaves a branch in the loop, and a loop with a branch and a call is not vectorised.
+    const double up = q / 4.0;
+    const double down = -q / 4.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double general = r2 <= inner ? 0.0 : Angle(dx, dy[i]) * k;
-        const double onAxis = dy[i] > 0.0 ? q / 4.0 : (dy[i] < 0.0 ? -q / 4.0 : general);
+        const double angle = Angle(dx, dy[i]) * k;
+        const double general = r2 <= inner ? 0.0 : angle;
+        const double onAxis = dy[i] > 0.0 ? up : (dy[i] < 0.0 ? down : general);
         sum[i] += dx == 0.0 ? onAxis : general;
     }
 }
