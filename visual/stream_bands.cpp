@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -309,7 +310,7 @@ template <typename Output> class BandTracer {
         const Point p2Prev = p2_;
         Advance(p1_, v1, l_);
         Advance(p2_, v2, l_);
-        near_ = records_.nearest(p1_.x, p1_.y, p2_.x, p2_.y);
+        updateNear();
         if (near_[0] < nearEnd_ || near_[1] < nearEnd_) return (void)end(1);
         const std::array<Point, 3> innerPrev = inner_;
         if (innerExists_) {
@@ -348,6 +349,33 @@ template <typename Output> class BandTracer {
     [[nodiscard]] std::int16_t result() const { return result_; }
 
   private:
+    /// The ends' distances from their nearest records, after the step. A distance changes by no more than
+    /// the step's length, so while both ends stay clearly farther than 1.75 f from every record, lower
+    /// bounds carried from the last scan answer the two comparisons as the distances would, and the records
+    /// are not scanned. The margins cover the rounding of the distances and of the step: a relative error
+    /// of a few units in the last place, and an absolute one where squares underflow.
+    void updateNear() {
+        const double step =
+            std::fabs(l_) * (1.0 + 1e-9) +
+            (std::fabs(p1_.x) + std::fabs(p1_.y) + std::fabs(p2_.x) + std::fabs(p2_.y)) * 1e-15 + Tiny;
+        bound_ = {bound_[0] - step, bound_[1] - step};
+        if (Shrunk(bound_[0]) > nearEnd_ && Shrunk(bound_[1]) > nearEnd_) {
+            near_ = bound_;
+            return;
+        }
+        near_ = records_.nearest(p1_.x, p1_.y, p2_.x, p2_.y);
+        bound_ = BoundsFrom(near_);
+    }
+    static constexpr double Tiny = 1e-150;
+    static double Shrunk(double d) { return d * (1.0 - 1e-12) - Tiny; }
+    /// Lower bounds of the true distances from scanned ones. A distance without a finite value (no record,
+    /// an overflowing square) bounds nothing: the next step scans again.
+    static std::array<double, 2> BoundsFrom(std::array<double, 2> near) {
+        constexpr double unknown = std::numeric_limits<double>::quiet_NaN();
+        return {std::isfinite(near[0]) ? Shrunk(near[0]) : unknown,
+                std::isfinite(near[1]) ? Shrunk(near[1]) : unknown};
+    }
+
     std::size_t end(std::int16_t result) {
         ended_ = true;
         result_ = result;
@@ -365,7 +393,8 @@ template <typename Output> class BandTracer {
     Point p2_;
     // Inner points at a quarter, a half and three quarters of the cross-section, carried once split.
     std::array<Point, 3> inner_{};
-    std::array<double, 2> near_; ///< the ends' distances from the nearest record
+    std::array<double, 2> near_; ///< the ends' distances from the nearest record, or bounds beyond 1.75 f
+    std::array<double, 2> bound_ = BoundsFrom(near_); ///< lower bounds of the true distances
     bool split_ = false;
     bool innerExists_ = false;
     bool ended_ = false;
