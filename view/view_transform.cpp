@@ -20,6 +20,22 @@ std::int16_t AxisOrigin(bool symmetric, int extent, long double exact) {
     return SaturatePixel(exact);
 }
 
+/// SaturatePixel(a b + c) with the product and the sum formed in extended precision, c a whole number of
+/// pixels. Every point of every line picture goes through here, and extended precision is slow where it is
+/// not the processor's own (the browser emulates it), so the sum is first formed in double precision. That
+/// lies within a few parts in 1e16 of (|a b| + |c|) of the extended sum: where the nearest whole number is
+/// further away than a far larger margin, both truncate to the same pixel; only sums within a hair of a
+/// whole number, and those without a value, are formed in extended precision.
+std::int16_t ExtendedAffinePixel(double a, double b, double c) {
+    const double product = a * b;
+    const double d = product + c;
+    if (d >= 32768.0) return 32767;
+    if (d <= -32769.0) return -32768;
+    if (std::fabs(d - std::nearbyint(d)) > 1e-9 * (1.0 + std::fabs(product) + std::fabs(c)))
+        return static_cast<std::int16_t>(d); // truncates toward zero
+    return SaturatePixel(static_cast<long double>(a) * b + c);
+}
+
 } // namespace
 
 void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHeight, double xmin,
@@ -48,11 +64,11 @@ void FitView(ViewTransform& t, ViewBounds& bounds, int clientWidth, int clientHe
 }
 
 std::int16_t WorldToWindowX(const ViewTransform& t, double x) {
-    return SaturatePixel(static_cast<long double>(t.sx) * x + t.ox);
+    return ExtendedAffinePixel(t.sx, x, t.ox);
 }
 
 std::int16_t WorldToWindowY(const ViewTransform& t, double y) {
-    return SaturatePixel(-static_cast<long double>(y) * t.sy + t.oy);
+    return ExtendedAffinePixel(-y, t.sy, t.oy);
 }
 
 double WindowToWorldX(const ViewTransform& t, int px) {

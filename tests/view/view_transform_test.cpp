@@ -2,6 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 #include "view/view_transform.h"
 
@@ -123,6 +124,46 @@ TEST(WorldToWindow, ExtendedPrecisionSumBeforeTruncation) {
     EXPECT_EQ(WorldToWindowX(f.t, 0.1), 453);
     EXPECT_EQ(WorldToWindowX(f.t, -0.1), 446);
     EXPECT_EQ(WorldToWindowY(f.t, 0.1), 296);
+}
+
+// The conversions take a shortcut in double precision away from pixel boundaries: every point gives the
+// pixel the extended-precision sum gives, at the boundaries and a few units in the last place either side
+// of them, at the saturation limits, for tiny offsets from the origin, and for points without a value.
+TEST(WorldToWindow, EveryPointGivesThePixelOfTheExtendedSum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Fitted views[] = {Fit(900, 600, -15, -10, 15, 10), Fit(1920, 1080, -15, -10, 15, 10),
+                            Fit(1036, 689, -3.7, -1.1, 12.9, 8.3), Fit(640, 480, 1e-3, 2e-3, 1.001, 1.002),
+                            Fit(900, 600, -1e12, -1e12, 1e12, 1e12), Fit(900, 600, -1e-9, -1e-9, 3e-9, 2e-9),
+                            // the origin far off the window: the product and the origin nearly cancel
+                            Fit(900, 600, -1000, -1000, -970, -980)};
+    for (const Fitted& f : views) {
+        const ViewTransform& t = f.t;
+        std::vector<double> xs{0.0, -0.0, 1e-20, -1e-20, 1e-300,       -1e-300, 5e-324, -5e-324,
+                               0.1, -0.1, inf,   -inf,   std::nan(""), 1e300,   -1e300};
+        const auto around = [&](double x) {
+            for (int k = 0; k < 4; ++k) {
+                xs.push_back(x);
+                xs.push_back(-x);
+                xs.push_back(std::nextafter(x, inf));
+                xs.push_back(std::nextafter(x, -inf));
+                x = std::nextafter(x, k % 2 == 0 ? inf : -inf);
+            }
+        };
+        // World points on and beside pixel boundaries across and beyond the window, and at the limits.
+        for (int n = -40; n < 2000; n += 7) {
+            around((n - t.ox) / t.sx);
+            around(-(n - t.oy) / t.sy);
+        }
+        for (const int limit : {32767, 32768, -32768, -32769}) {
+            around((limit - t.ox) / t.sx);
+            around(-(limit - t.oy) / t.sy);
+        }
+        for (const double x : xs) {
+            SCOPED_TRACE(::testing::Message() << "x " << x << " sx " << t.sx << " ox " << t.ox);
+            EXPECT_EQ(WorldToWindowX(t, x), SaturatePixel(static_cast<long double>(t.sx) * x + t.ox));
+            EXPECT_EQ(WorldToWindowY(t, x), SaturatePixel(-static_cast<long double>(x) * t.sy + t.oy));
+        }
+    }
 }
 
 TEST(FitView, NonFiniteBoundsDoNotFail) {
