@@ -150,47 +150,8 @@ void SpanSurface::polyline(std::span<const PixelPoint> points) {
 
 void SpanSurface::polygon(std::span<const PixelPoint> points) {
     if (points.size() < 2) return;
-    if (brush().style != Brush::Style::Hollow && points.size() >= 3) {
-        int top = points[0].y;
-        int bottom = points[0].y;
-        for (const PixelPoint& p : points) {
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-        top = std::max(top, limit_.top);
-        bottom = std::min(bottom, limit_.bottom - 1);
-        // The edges that can cross a row, each kept with its own direction; the buffers live with the
-        // surface, so that filling a polygon allocates nothing once they have grown.
-        edges_.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const PixelPoint& a = points[i];
-            const PixelPoint& b = points[i + 1 == points.size() ? 0 : i + 1];
-            if (a.y == b.y) continue;
-            edges_.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
-        }
-        for (int y = top; y <= bottom; ++y) {
-            const double yc = y + 0.5;
-            crossings_.clear();
-            for (const Edge& e : edges_) {
-                if (yc < e.low || yc >= e.high) continue;
-                const PixelPoint& a = e.a;
-                const PixelPoint& b = e.b;
-                const double x = a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
-                // Sorted as they come: a row of a polygon crosses only a few edges.
-                std::size_t k = crossings_.size();
-                crossings_.push_back(x);
-                for (; k > 0 && x < crossings_[k - 1]; --k)
-                    crossings_[k] = crossings_[k - 1];
-                crossings_[k] = x;
-            }
-            // Even-odd: a pixel is inside when its centre lies between a pair of crossings.
-            for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-                const int x0 = static_cast<int>(std::ceil(crossings_[k] - 0.5));
-                const int x1 = static_cast<int>(std::ceil(crossings_[k + 1] - 0.5));
-                span(y, x0, x1, brush().color, drawOp());
-            }
-        }
-    }
+    if (brush().style != Brush::Style::Hollow)
+        scanPolygon(points, [this](int y, int x0, int x1) { span(y, x0, x1, brush().color, drawOp()); });
     for (std::size_t i = 0; i < points.size(); ++i)
         lineSpans(points[i], points[(i + 1) % points.size()]);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "platform/polygon_rows.h"
 #include "platform/surface_state.h"
 
 namespace velkora {
@@ -57,6 +59,11 @@ class SpanSurface : public SurfaceState {
     /// \brief Paints a whole block (inside drawableBox(), never empty) as its rows of spans would; a
     /// device that fills rectangles cheaply paints it in one call. Colour-map cells are such blocks.
     virtual void fillBlock(const PixelRect& box, ColorRef color, SpanOp op);
+    /// \brief Calls run(y, x0, x1) for the runs of pixels a polygon's fill covers in the rows drawing
+    /// reaches now (PolygonRows), for a device that writes them itself; the runs are not cut to its columns.
+    template <typename Run> void scanPolygon(std::span<const PixelPoint> corners, Run run) {
+        polygonRows_.scan(corners, limit_.top, limit_.bottom, run);
+    }
 
   private:
     void span(int y, int x0, int x1, ColorRef color, SpanOp op);
@@ -81,15 +88,7 @@ class SpanSurface : public SurfaceState {
     int runX0_ = 0;
     int runX1_ = 0;
     void flushRun();
-    /// A polygon edge that is not horizontal, and the rows low .. high it spans.
-    struct Edge {
-        PixelPoint a;
-        PixelPoint b;
-        int low = 0;
-        int high = 0;
-    };
-    std::vector<Edge> edges_;
-    std::vector<double> crossings_;
+    PolygonRows polygonRows_;
 };
 
 } // namespace velkora

@@ -50,6 +50,22 @@ bool RgbaSurface::fillCells(const ColourCells& cells) {
     return true;
 }
 
+bool RgbaSurface::fillPolygons(const SolidPolygons& polygons) {
+    if (pen().style != Pen::Style::Null || rasterOp() != RasterOp::CopyPen) return false;
+    const std::size_t each = polygons.cornersEach;
+    // Fewer than three corners enclose nothing, and the null pen draws no outline.
+    if (each < 3) return true;
+    const std::uint32_t word = 0xFF000000u | (polygons.colour & 0x00FFFFFFu);
+    const PixelRect& clip = drawableBox();
+    for (std::size_t first = 0; first + each <= polygons.corners.size(); first += each)
+        scanPolygon(polygons.corners.subspan(first, each), [&](int y, int x0, int x1) {
+            x0 = std::max(x0, clip.left);
+            x1 = std::min(x1, clip.right);
+            if (x0 < x1) std::fill(row(y) + x0, row(y) + x1, word);
+        });
+    return true;
+}
+
 void RgbaSurface::textOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
     TextItem t;

@@ -41,6 +41,10 @@ class RgbaSurface final : public SpanSurface {
     /// and a solid brush would, in drawing order; only with the null pen and copy-pen.
     [[nodiscard]] bool fillCells(const ColourCells& cells) override;
 
+    /// \brief Writes solid polygons (a stream band's steps) straight into the pixels, covering what
+    /// polygon() covers with their colour as the brush; only with the null pen and copy-pen.
+    [[nodiscard]] bool fillPolygons(const SolidPolygons& polygons) override;
+
     /// \brief The texts drawn since the surface was made, in order.
     [[nodiscard]] const std::vector<TextItem>& texts() const { return texts_; }
 

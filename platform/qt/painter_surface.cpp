@@ -325,92 +325,12 @@ bool PainterSurface::fillPolygons(const SolidPolygons& polygons) {
 }
 
 void PainterSurface::writePolygon(std::span<const PixelPoint> corners, std::uint32_t word) {
-    // The very rule and arithmetic of SpanSurface::polygon, so that every crossing rounds to the same pixel;
-    // an edge's integers are turned into doubles once, which changes no value.
     const PixelRect& clip = drawableBox();
-    // A band's quadrilateral has five corners: its edges, crossings and crossed edges fit on the stack.
-    constexpr std::size_t OnStack = 8;
-    std::array<PolygonEdge, OnStack> edgesHere;
-    std::array<double, OnStack> crossingsHere;
-    std::array<std::size_t, OnStack> crossedHere;
-    PolygonEdge* edges = edgesHere.data();
-    double* crossings = crossingsHere.data();
-    std::size_t* crossed = crossedHere.data();
-    if (corners.size() > OnStack) {
-        polygonEdges_.resize(corners.size());
-        polygonCrossings_.resize(corners.size());
-        polygonCrossed_.resize(corners.size());
-        edges = polygonEdges_.data();
-        crossings = polygonCrossings_.data();
-        crossed = polygonCrossed_.data();
-    }
-    // The rows the corners span and the edges that can cross a row, in one pass over the corners.
-    int top = corners[0].y;
-    int bottom = corners[0].y;
-    std::size_t edgeCount = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const PixelPoint& a = corners[i];
-        const PixelPoint& b = corners[i + 1 == corners.size() ? 0 : i + 1];
-        top = a.y < top ? a.y : top;
-        bottom = a.y > bottom ? a.y : bottom;
-        if (a.y == b.y) continue;
-        edges[edgeCount++] = {a.x,
-                              a.y,
-                              static_cast<double>(b.x - a.x),
-                              static_cast<double>(b.y - a.y),
-                              std::min(a.y, b.y),
-                              std::max(a.y, b.y)};
-    }
-    top = std::max(top, clip.top);
-    bottom = std::min(bottom, clip.bottom - 1);
-    if (top > bottom) return;
-    auto* line = reinterpret_cast<std::uint32_t*>(bits_ + top * bytesPerLine_);
-    auto nextLine = [this](std::uint32_t* l) {
-        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(l) + bytesPerLine_);
-    };
-    // A row's centre y + 0.5 crosses an edge from row `low` to row `high` exactly when low <= y < high. The
-    // rows come in runs between corners in which the same edges are crossed: those are found once a run.
-    for (int y = top; y <= bottom;) {
-        int runEnd = bottom + 1;
-        std::size_t crossedCount = 0;
-        for (std::size_t i = 0; i < edgeCount; ++i) {
-            const PolygonEdge& e = edges[i];
-            if (e.low <= y && y < e.high) {
-                crossed[crossedCount++] = i;
-                runEnd = std::min(runEnd, e.high);
-            } else if (y < e.low) {
-                runEnd = std::min(runEnd, e.low);
-            }
-        }
-        for (; y < runEnd; ++y, line = nextLine(line)) {
-            const double yc = y + 0.5;
-            auto crossing = [&](std::size_t i) {
-                const PolygonEdge& e = edges[crossed[i]];
-                return e.ax + (yc - e.ay) * e.dx / e.dy;
-            };
-            if (crossedCount == 2) {
-                // The common row of a band's step: one pair, whichever edge lies left.
-                const double a = crossing(0);
-                const double b = crossing(1);
-                const int x0 = std::max(static_cast<int>(std::ceil((b < a ? b : a) - 0.5)), clip.left);
-                const int x1 = std::min(static_cast<int>(std::ceil((b < a ? a : b) - 0.5)), clip.right);
-                FillWords(line + x0, x1 - x0, word);
-                continue;
-            }
-            for (std::size_t c = 0; c < crossedCount; ++c) {
-                const double x = crossing(c);
-                std::size_t k = c;
-                for (; k > 0 && x < crossings[k - 1]; --k)
-                    crossings[k] = crossings[k - 1];
-                crossings[k] = x;
-            }
-            for (std::size_t k = 0; k + 1 < crossedCount; k += 2) {
-                const int x0 = std::max(static_cast<int>(std::ceil(crossings[k] - 0.5)), clip.left);
-                const int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1] - 0.5)), clip.right);
-                FillWords(line + x0, x1 - x0, word);
-            }
-        }
-    }
+    scanPolygon(corners, [&](int y, int x0, int x1) {
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
+        FillWords(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_) + x0, x1 - x0, word);
+    });
 }
 
 bool PainterSurface::drawsVectors() const {

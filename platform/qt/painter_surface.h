@@ -113,19 +113,6 @@ class PainterSurface final : public SpanSurface {
     // The cell columns' pixel extents across a scan line, kept between calls.
     std::vector<int> cellLeft_;
     std::vector<int> cellRight_;
-    // A polygon's edges that are not horizontal, where one scan line crosses them, and which of them a run
-    // of rows crosses, kept between calls.
-    struct PolygonEdge {
-        int ax = 0; ///< the corner the edge starts at
-        int ay = 0;
-        double dx = 0.0; ///< to its other corner
-        double dy = 0.0;
-        int low = 0; ///< the rows it spans
-        int high = 0;
-    };
-    std::vector<PolygonEdge> polygonEdges_;
-    std::vector<double> polygonCrossings_;
-    std::vector<std::size_t> polygonCrossed_; ///< the edges a run of rows crosses
 };
 
 /// \brief The colour of a ColorRef (0x00BBGGRR) as Qt spells it.
