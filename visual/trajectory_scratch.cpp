@@ -81,7 +81,7 @@ void TrajectoryScratch::evaluate(double x, double y) {
     for (std::size_t j = 0; j < n; ++j) {
         const double dx = x - gx[j];
         const double dy = y - gy[j];
-        const double a = ::atan2(dy, dx);
+        const double a = field_maths::Atan2(dy, dx);
         const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
         t2[j] = 2.0 * (dx == 0.0 ? axis : a);
     }
