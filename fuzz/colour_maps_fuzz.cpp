@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Any workfile bytes the reader accepts, drawn as the three colour maps and the stream bands on a small
+// Any workfile bytes the reader accepts, drawn as the three colour maps (the first two exactly and from
+// estimates first) and the stream bands on a small
 // device: whatever the numbers (infinite or not-a-number intensities, huge or inverted bounds), the
 // pictures must end without undefined behaviour. The bands run for small tables in modest views only, to
 // keep each input quick.
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)DrawPhiMap(ctx, palette, scale);
     (void)DrawPsiMap(ctx, palette, scale);
     (void)DrawPressureMap(ctx, palette, scale);
+    // The maps as the browser paints them: from estimates first, with the exact kernels where in doubt.
+    for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction}) {
+        escape.reset();
+        (void)DrawColourMap(ctx, palette, scale, field, MapEvaluation::EstimateFirst);
+    }
     // A band may take 10,000 steps; in a view far wider than high, or of astronomical size, every band
     // does, which is slow but not wrong: such views only get the maps here.
     const ViewBounds& b = model.bounds;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +43,24 @@ class PaletteIndexScale {
             return WrapPaletteIndex(static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xFFFF)));
         }
         return exactIndexOf(value);
+    }
+
+    /// \brief The entry that indexOf gives every value within bound of estimate, or -1 when they do not all
+    /// get the same one (or the estimate has no value): the double quotients at both ends, widened by the
+    /// margin indexOf trusts, truncate to the same integer.
+    [[nodiscard]] int certainIndexOf(double estimate, double bound) const {
+        const double a = (estimate - bound - base_) * factor_;
+        const double b = (estimate + bound - base_) * factor_;
+        // The differences round relative to their operands, which may be far larger than the quotients.
+        const double operands =
+            (std::fabs(estimate) + std::fabs(bound) + std::fabs(base_)) * std::fabs(factor_);
+        const double margin = 1.0e-9 * (1.0 + std::fabs(a) + std::fabs(b)) + 1.0e-12 * operands;
+        const double low = std::min(a, b) - margin;
+        const double high = std::max(a, b) + margin;
+        if (!(std::fabs(low) < 1.0e15 && std::fabs(high) < 1.0e15)) return -1;
+        const auto whole = static_cast<std::int64_t>(low); // truncates toward zero
+        if (whole != static_cast<std::int64_t>(high)) return -1;
+        return WrapPaletteIndex(static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xFFFF)));
     }
 
   private:

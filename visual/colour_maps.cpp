@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "palette/palette_index.h"
 #include "view/view_transform.h"
+#include "visual/field_batch.h"
 #include "visual/field_column_pipeline.h"
 
 namespace velkora {
@@ -100,8 +103,56 @@ bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&
     return true;
 }
 
+/// Colours a column's cells from their estimates where every value within the bound has the same entry,
+/// and from exact values where not: the cells in doubt alone where a point's exact value is the same
+/// evaluated alone as in its column (ExactPointsMatchColumns), else the column's.
+class EstimatedColours {
+  public:
+    EstimatedColours(const FlowModel& model, ScalarField field, double bound)
+        : model_(model), field_(field), bound_(bound) {}
+
+    void colour(double x, std::span<const double> ys, std::span<const double> estimates,
+                const PaletteIndexScale& entries, const ColorPalette& palette, ColorRef* colours) {
+        doubt_.clear();
+        for (std::size_t r = 0; r < estimates.size(); ++r) {
+            const int entry = entries.certainIndexOf(estimates[r], bound_);
+            if (entry < 0)
+                doubt_.push_back(r);
+            else
+                colours[r] = PaletteBrushColor(palette[entry]);
+        }
+        if (doubt_.empty()) return;
+        if (ExactPointsMatchColumns()) {
+            xs_.assign(doubt_.size(), x);
+            ys_.resize(doubt_.size());
+            exact_.resize(doubt_.size());
+            for (std::size_t i = 0; i < doubt_.size(); ++i)
+                ys_[i] = ys[doubt_[i]];
+            EvaluatePointsBatched(model_, field_, xs_, ys_, exact_, points_);
+            for (std::size_t i = 0; i < doubt_.size(); ++i)
+                colours[doubt_[i]] = PaletteBrushColor(palette[entries.indexOf(exact_[i])]);
+            return;
+        }
+        exact_.resize(ys.size());
+        EvaluateColumnBatched(model_, field_, x, ys, exact_, column_);
+        for (const std::size_t r : doubt_)
+            colours[r] = PaletteBrushColor(palette[entries.indexOf(exact_[r])]);
+    }
+
+  private:
+    const FlowModel& model_;
+    ScalarField field_;
+    double bound_;
+    std::vector<std::size_t> doubt_; ///< the rows left in doubt
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+    std::vector<double> exact_;
+    PointScratch points_;
+    ColumnScratch column_;
+};
+
 PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
-                      FieldGridBuffers* buffers, const MapRules& rules) {
+                      FieldGridBuffers* buffers, const MapRules& rules, MapEvaluation evaluation) {
     FieldGridBuffers local;
     FieldGridBuffers& b = buffers != nullptr ? *buffers : local;
     const FlowModel& m = ctx.model;
@@ -142,7 +193,15 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     // showing the image takes its lock once per block rather than once per cell, and an image surface
     // writes the block's cells row by row into its scan lines. A stop leaves exactly the cells before it,
     // as polling and painting each value in turn would.
-    FieldColumnPipeline pipeline(m, rules.field, b.xs, b.ys, b);
+    const bool estimating = rules.field != ScalarField::SquaredSpeed &&
+                            (evaluation == MapEvaluation::EstimateFirst ||
+                             (evaluation == MapEvaluation::Default && EstimateMapsFirst()));
+    std::optional<FieldColumnPipeline> pipeline;
+    if (!estimating) pipeline.emplace(m, rules.field, b.xs, b.ys, b);
+    std::optional<EstimatedColours> estimates;
+    if (estimating) estimates.emplace(m, rules.field, EstimateBound(m, rules.field, v));
+    ColumnScratch scratch;
+    std::vector<double> column(estimating ? b.ys.size() : 0);
     const std::size_t rows = b.ys.size();
     b.columnPixels.clear();
     b.cellColours.clear();
@@ -166,7 +225,9 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         b.cellColours.clear();
     };
     for (std::size_t c = 0; c < b.xs.size(); ++c) {
-        const std::span<const double> values = pipeline.column(c);
+        if (estimating) EstimateColumnBatched(m, rules.field, b.xs[c], b.ys, column, scratch);
+        const std::span<const double> values =
+            estimating ? std::span<const double>(column) : pipeline->column(c);
         std::size_t cells = 0;
         while (cells < rows && !ctx.escape.escapePressed())
             ++cells;
@@ -177,8 +238,13 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         // A flat field (max equal to min) has no quotient: it paints the first entry, as do the cells
         // after a stop.
         const std::size_t indexed = range != 0.0 ? cells : 0;
-        for (std::size_t r = 0; r < indexed; ++r)
-            colours[r] = PaletteBrushColor(palette[entries.indexOf(values[r])]);
+        if (estimating) {
+            estimates->colour(b.xs[c], b.ys, std::span<const double>(column).first(indexed), entries, palette,
+                              colours);
+        } else {
+            for (std::size_t r = 0; r < indexed; ++r)
+                colours[r] = PaletteBrushColor(palette[entries.indexOf(values[r])]);
+        }
         std::fill(colours + indexed, colours + rows, PaletteBrushColor(palette[0]));
         if (cells < rows) {
             lastRows = cells;
@@ -194,19 +260,27 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
 
 } // namespace
 
+PictureResult DrawColourMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
+                            ScalarField field, MapEvaluation evaluation, FieldGridBuffers* buffers) {
+    const MapRules& rules = field == ScalarField::Potential        ? PhiRules
+                            : field == ScalarField::StreamFunction ? PsiRules
+                                                                   : PressureRules;
+    return DrawMap(ctx, palette, scale, buffers, rules, evaluation);
+}
+
 PictureResult DrawPhiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
                          FieldGridBuffers* buffers) {
-    return DrawMap(ctx, palette, scale, buffers, PhiRules);
+    return DrawMap(ctx, palette, scale, buffers, PhiRules, MapEvaluation::Default);
 }
 
 PictureResult DrawPsiMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
                          FieldGridBuffers* buffers) {
-    return DrawMap(ctx, palette, scale, buffers, PsiRules);
+    return DrawMap(ctx, palette, scale, buffers, PsiRules, MapEvaluation::Default);
 }
 
 PictureResult DrawPressureMap(PictureContext& ctx, const ColorPalette& palette, ScaleRangeSink& scale,
                               FieldGridBuffers* buffers) {
-    return DrawMap(ctx, palette, scale, buffers, PressureRules);
+    return DrawMap(ctx, palette, scale, buffers, PressureRules, MapEvaluation::Default);
 }
 
 } // namespace velkora

@@ -26,6 +26,15 @@ struct ColourMapGrid {
 /// \brief The grid for the model's view and block size on a device of horzRes x vertRes pixels.
 [[nodiscard]] ColourMapGrid ColourMapGridFor(const FlowModel& model, int horzRes, int vertRes);
 
+/// \brief How the paint pass of the potential and stream function maps evaluates. Both paint the same
+/// pixels: estimating first colours a cell from an estimate with a known bound where every value within
+/// the bound has the same palette entry, and evaluates a column exactly where one of its cells is in doubt.
+enum class MapEvaluation {
+    Default,       ///< estimate first where that is cheaper (EstimateMapsFirst), else exact
+    Exact,         ///< every value from the exact kernels
+    EstimateFirst, ///< estimates first, exact kernels for the columns they leave in doubt
+};
+
 /// \brief Colour map of the velocity potential PHI. Two passes over the grid, column by column from the
 /// left, each column from the bottom: a coarse range pass (start values max -1e6, min 1e6 that also act
 /// as bounds; Escape polled after each value), then the paint pass (Escape polled after each value), one
@@ -44,5 +53,11 @@ struct ColourMapGrid {
 /// swamp the range; the index is taken from (value - min) x 255 / (max - min).
 [[nodiscard]] PictureResult DrawPressureMap(PictureContext& ctx, const ColorPalette& palette,
                                             ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
+
+/// \brief The map of one field, evaluated as `evaluation` says (the squared speed always exactly): the three
+/// routines above are this with MapEvaluation::Default.
+[[nodiscard]] PictureResult DrawColourMap(PictureContext& ctx, const ColorPalette& palette,
+                                          ScaleRangeSink& scale, ScalarField field, MapEvaluation evaluation,
+                                          FieldGridBuffers* buffers = nullptr);
 
 } // namespace velkora

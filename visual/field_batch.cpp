@@ -10,11 +10,22 @@
 #include <limits>
 
 #include "model/kernels.h"
+#include "visual/estimate_maths.h"
 #include "visual/vector_maths.h"
 
 namespace velkora {
 
 namespace {
+
+// The loops that take a logarithm or an angle run four points at a time where the compiler takes the hint
+// (clang, the browser's): the estimates' single-precision maths then fills a 128-bit vector, which the
+// loops' doubles alone, two to a vector, would not. It changes no value: every lane takes the same
+// operations.
+#if defined(__clang__)
+#define FOUR_POINTS_AT_A_TIME _Pragma("clang loop vectorize_width(4)")
+#else
+#define FOUR_POINTS_AT_A_TIME
+#endif
 
 // A column shares one x offset between its points; scattered points have one each. The kernels below take
 // either, through At, so both evaluations run the same formulas.
@@ -30,36 +41,53 @@ inline double At(const double* __restrict dx, std::size_t i) {
 // over 2 pi is formed once per column rather than divided at every point (a vector division costs about
 // as much as the logarithm), which moves a term by at most a unit in its last place.
 
+/// The maths of the exact kernels: the C library's, or the branch-free forms of lane_maths.h.
+struct ExactMaths {
+    [[gnu::always_inline]] static double Log(double x) { return field_maths::Log(x); }
+    [[gnu::always_inline]] static double Log10(double x) { return field_maths::Log10(x); }
+    [[gnu::always_inline]] static double Atan2(double y, double x) { return field_maths::Atan2(y, x); }
+};
+
+/// The maths of the estimates: single-precision logarithms and angles within a known bound (or NaN).
+struct EstimateMaths {
+    static constexpr double InvLn10 = 0.43429448190325182765;
+    [[gnu::always_inline]] static double Log(double x) { return estimate_maths::Log(x); }
+    [[gnu::always_inline]] static double Log10(double x) { return estimate_maths::Log(x) * InvLn10; }
+    [[gnu::always_inline]] static double Atan2(double y, double x) { return estimate_maths::Angle(x, y); }
+};
+
 /// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere. Inlined however
 /// large the arc tangent is, as a call would keep the loop from becoming vector code.
-[[gnu::always_inline]] inline double Angle(double dx, double dy) {
-    const double a = field_maths::Atan2(dy, dx);
+template <typename Maths> [[gnu::always_inline]] inline double Angle(double dx, double dy) {
+    const double a = Maths::Atan2(dy, dx);
     const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
     return dx == 0.0 ? axis : a;
 }
 
 /// ln r as half the logarithm of r^2: no square root, and within a unit in the last place of the scalar
 /// kernel's log(sqrt(r2)).
-template <typename DX>
+template <typename Maths, typename DX>
 void AddSourcePotential(DX dxs, const double* __restrict dy, double q, double* __restrict sum,
                         std::size_t n) {
     const double k = 0.5 * q / TwoPi;
+    FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
-        sum[i] += field_maths::Log(r2) * k;
+        sum[i] += Maths::Log(r2) * k;
     }
 }
 
-template <typename DX>
+template <typename Maths, typename DX>
 void AddVortexPotential(DX dxs, const double* __restrict dy, double g, double* __restrict sum,
                         std::size_t n) {
     const double k = -g / TwoPi;
+    FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double v = Angle(dx, dy[i]) * k;
+        const double v = Angle<Maths>(dx, dy[i]) * k;
         sum[i] += r2 == 0.0 ? 0.0 : v;
     }
 }
@@ -81,7 +109,7 @@ void AddDipolePotential(DX dxs, const double* __restrict dy, double m, double in
     }
 }
 
-template <typename DX>
+template <typename Maths, typename DX>
 void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, double* __restrict sum,
                      std::size_t n) {
     const double inner = r0 * r0 / 20.0;
@@ -90,26 +118,28 @@ void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, d
     // a selection leaves a branch in the loop, and a loop with a branch and a call is not vectorised.
     const double up = q / 4.0;
     const double down = -q / 4.0;
+    FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double angle = Angle(dx, dy[i]) * k;
+        const double angle = Angle<Maths>(dx, dy[i]) * k;
         const double general = r2 <= inner ? 0.0 : angle;
         const double onAxis = dy[i] > 0.0 ? up : (dy[i] < 0.0 ? down : general);
         sum[i] += dx == 0.0 ? onAxis : general;
     }
 }
 
-template <typename DX>
+template <typename Maths, typename DX>
 void AddVortexStream(DX dxs, const double* __restrict dy, double g, double r0, double* __restrict sum,
                      std::size_t n) {
     const double edge = r0 * r0 / 25.0;
     const double k = -g / TwoPi;
+    FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
-        sum[i] += field_maths::Log10(r2) * k;
+        sum[i] += Maths::Log10(r2) * k;
     }
 }
 
@@ -287,7 +317,7 @@ inline const double* OffsetsFrom(const double* __restrict x, double sx, double* 
 }
 
 /// The field at the n points into out; u and v hold n values of scratch for the squared speed.
-template <typename XS>
+template <typename Maths = ExactMaths, typename XS>
 void SumField(const FlowModel& model, ScalarField field, XS x, const double* __restrict ys, std::size_t n,
               double* __restrict out, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
     if (field == ScalarField::SquaredSpeed) {
@@ -310,12 +340,12 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
         (void)OffsetsFrom(ys, s.y, dy, n);
         switch (s.kind) {
         case Source:
-            potential ? AddSourcePotential(dx, dy, s.intensity, sum, n)
-                      : AddSourceStream(dx, dy, s.intensity, r0, sum, n);
+            potential ? AddSourcePotential<Maths>(dx, dy, s.intensity, sum, n)
+                      : AddSourceStream<Maths>(dx, dy, s.intensity, r0, sum, n);
             break;
         case Vortex:
-            potential ? AddVortexPotential(dx, dy, s.intensity, sum, n)
-                      : AddVortexStream(dx, dy, s.intensity, r0, sum, n);
+            potential ? AddVortexPotential<Maths>(dx, dy, s.intensity, sum, n)
+                      : AddVortexStream<Maths>(dx, dy, s.intensity, r0, sum, n);
             break;
         case Dipole:
             potential ? AddDipolePotential(dx, dy, s.intensity, dipoleInside, sum, n)
@@ -375,6 +405,75 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
     scratch.a.resize(n);
     if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
     SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr, scratch.a.data());
+}
+
+void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch) {
+    const std::size_t n = ys.size();
+    scratch.a.resize(n);
+    if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
+    SumField<EstimateMaths>(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr,
+                            scratch.a.data());
+}
+
+double EstimateBound(const FlowModel& model, ScalarField field, const ViewBounds& samples) {
+    // The squared speed takes no logarithm and no angle: its estimate is its value.
+    if (field == ScalarField::SquaredSpeed) return 0.0;
+    const bool potential = field == ScalarField::Potential;
+    const double r0 = model.cutoffRadius();
+    double error = 0.0; // what the estimated terms may be off by
+    double size = 0.0;  // at least the sum of the terms' sizes, for the rounding of the two sums
+    for (const Singularity& s : model.table) {
+        // The farthest a sample lies from the record, squared: logarithms of larger squares never occur.
+        const double ex = std::max(std::fabs(samples.xmin - s.x), std::fabs(samples.xmax - s.x));
+        const double ey = std::max(std::fabs(samples.ymin - s.y), std::fabs(samples.ymax - s.y));
+        const double far2 = ex * ex + ey * ey;
+        const double k = std::fabs(s.intensity) / TwoPi;
+        switch (s.kind) {
+        case Source:
+            if (potential) {
+                error += 0.5 * k * estimate_maths::LogError;
+                size += 0.5 * k * std::max(std::fabs(std::log(CentreEpsilon)), std::fabs(std::log(far2)));
+            } else {
+                error += k * estimate_maths::AngleError;
+                size += k * Pi + std::fabs(s.intensity) / 4.0;
+            }
+            break;
+        case Vortex:
+            if (potential) {
+                error += k * estimate_maths::AngleError;
+                size += k * Pi;
+            } else {
+                // log10 is the estimated logarithm over ln 10, within LogError / ln 10 < LogError.
+                error += k * estimate_maths::LogError;
+                const double edge = r0 * r0 / 25.0;
+                size += k * std::max(std::fabs(std::log10(edge)), std::fabs(std::log10(far2)));
+            }
+            break;
+        case Dipole:
+            // Formed exactly as the exact kernels form them, of size at most k / r beyond the cut-off.
+            size += k / (potential ? r0 : r0 / 2.0);
+            break;
+        default:
+            break;
+        }
+    }
+    const UniformFlow& f = model.uniform;
+    size += std::fabs(f.speed) * (std::max(std::fabs(samples.xmin), std::fabs(samples.xmax)) +
+                                  std::max(std::fabs(samples.ymin), std::fabs(samples.ymax)));
+    // Each sum rounds by at most a unit in the last place of its running size at each of its terms; the
+    // exact kernels' own maths is within a few units of each term's.
+    const double terms = static_cast<double>(model.table.count) + 4.0;
+    const double bound = error + 4.0 * terms * 0x1p-53 * size + 1e-300;
+    return std::isfinite(bound) ? bound : std::numeric_limits<double>::infinity();
+}
+
+bool EstimateMapsFirst() {
+    return !field_maths::HasVectorMaths;
+}
+
+bool ExactPointsMatchColumns() {
+    return !field_maths::HasVectorMaths;
 }
 
 void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<const double> xs,

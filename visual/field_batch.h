@@ -25,6 +25,29 @@ struct ColumnScratch {
 void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch);
 
+/// \brief An estimate of the potential or the stream function on one column, as EvaluateColumnBatched lays
+/// it out: the same kernels and selections, with each logarithm and angle formed in single precision
+/// (visual/estimate_maths.h), four to a 128-bit vector. Each value lies within EstimateBound of what
+/// EvaluateColumnBatched gives at that point, or is NaN where the estimate cannot say. The squared speed,
+/// which takes neither, is evaluated exactly.
+void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch);
+
+/// \brief How far an estimate may lie from the exact value at any sample within the bounds: the estimated
+/// terms' errors, and the rounding of both sums. Infinite where no bound is known (a cut-off radius of 0).
+[[nodiscard]] double EstimateBound(const FlowModel& model, ScalarField field, const ViewBounds& samples);
+
+/// \brief Whether the colour maps estimate first and evaluate exactly only where an estimate leaves a
+/// cell's colour in doubt: where the maths library has no vector versions (the browser), the estimates
+/// cost a third of the exact kernels; with them the exact kernels run as fast.
+[[nodiscard]] bool EstimateMapsFirst();
+
+/// \brief Whether a point's exact value is the same evaluated alone (EvaluatePointsBatched) as in its
+/// column (EvaluateColumnBatched), bit for bit: where the maths has no vector versions, every lane and the
+/// scalar remainder of a loop take the same operations; with them, a column's last few points take the
+/// scalar functions and its others the vector ones.
+[[nodiscard]] bool ExactPointsMatchColumns();
+
 /// \brief Block arrays of a scattered evaluation, kept by the caller so blocks allocate nothing.
 struct PointScratch {
     std::vector<double> x;

@@ -24,6 +24,14 @@ double log10(double) noexcept __attribute__((simd("notinbranch")));
 
 namespace velkora::field_maths {
 
+/// \brief Whether the maths functions below have vector versions (glibc's), so that a loop calling them
+/// runs at the width of the vector registers.
+#if defined(__GLIBC__)
+inline constexpr bool HasVectorMaths = true;
+#else
+inline constexpr bool HasVectorMaths = false;
+#endif
+
 inline double Log(double x) {
     return ::log(x);
 }

@@ -6,13 +6,17 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_flows.h"
 #include "model/kernels.h"
+#include "model/sample_flows.h"
 #include "palette/palette_index.h"
 #include "platform/recording_surface.h"
 #include "support/scripted_escape_poll.h"
 #include "visual/colour_maps.h"
+#include "visual/field_batch.h"
 
 using namespace velkora;
 using velkora::test::ScriptedEscapePoll;
@@ -418,4 +422,105 @@ TEST(ColourMaps, EveryCellTakesThePaletteEntryOfTheScalarKernels) {
         }
     }
     RecordProperty("borderline_cells", borderline);
+}
+
+namespace {
+
+/// The sample flows and the benchmark flows, by name.
+std::vector<std::pair<std::string, FlowModel>> SamplesAndBenchmarkFlows() {
+    std::vector<std::pair<std::string, FlowModel>> flows;
+    for (const SampleFlow& sample : SampleFlows())
+        flows.emplace_back(sample.fileName, sample.model);
+    for (const int count : {3, 20, 160})
+        flows.emplace_back("mixed flow of " + std::to_string(count), bench::MixedFlow(count));
+    return flows;
+}
+
+struct EvaluatedMap {
+    std::vector<SurfaceOp> cells;
+    ScaleRange range;
+    PictureResult result;
+};
+
+EvaluatedMap DrawEvaluated(const FlowModel& model, PixelPoint device, ScalarField field, MapEvaluation how,
+                           std::size_t pressAt = 0) {
+    MapFixture f(device.x, device.y, pressAt);
+    f.model = model;
+    f.Fit(device.x, device.y);
+    PictureContext ctx{f.model, f.view, f.surface, f.escape};
+    const ScopedPen pen(f.surface, Pen::Null());
+    const PictureResult result = DrawColourMap(ctx, IndexPalette(), f.scale, field, how);
+    return {f.Cells(), f.scale.range, result};
+}
+
+} // namespace
+
+// Estimating first is a shortcut, not another picture: every cell, the scale and a stop after Escape are
+// those of the exact kernels, on the sample flows and the benchmark flows, on two devices.
+TEST(ColourMaps, EstimatingFirstPaintsWhatTheExactKernelsPaint) {
+    for (const PixelPoint device : {PixelPoint{900, 600}, PixelPoint{1920, 1080}})
+        for (const auto& [name, model] : SamplesAndBenchmarkFlows())
+            for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction})
+                for (const std::size_t pressAt : {std::size_t{0}, std::size_t{5000}}) {
+                    const std::string where = name + " on " + std::to_string(device.x) +
+                                              (field == ScalarField::Potential ? ", PHI" : ", PSI") +
+                                              (pressAt != 0 ? ", Escape" : "");
+                    const EvaluatedMap exact =
+                        DrawEvaluated(model, device, field, MapEvaluation::Exact, pressAt);
+                    const EvaluatedMap first =
+                        DrawEvaluated(model, device, field, MapEvaluation::EstimateFirst, pressAt);
+                    ASSERT_EQ(first.result, exact.result) << where;
+                    ASSERT_EQ(first.range.low, exact.range.low) << where;
+                    ASSERT_EQ(first.range.high, exact.range.high) << where;
+                    ASSERT_EQ(first.cells.size(), exact.cells.size()) << where;
+                    for (std::size_t i = 0; i < exact.cells.size(); ++i) {
+                        ASSERT_EQ(first.cells[i].rect, exact.cells[i].rect) << where << ", cell " << i;
+                        ASSERT_EQ(first.cells[i].brush, exact.cells[i].brush) << where << ", cell " << i;
+                    }
+                }
+}
+
+// Every estimate lies within its bound of the exact value, or has none; and the bound is tight enough that
+// the benchmark flows' cells are nearly all coloured from their estimates, so the shortcut is taken.
+TEST(ColourMaps, EstimatesLieWithinTheirBoundAndDecideNearlyEveryCell) {
+    for (const auto& [name, model] : SamplesAndBenchmarkFlows())
+        for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction}) {
+            const std::string where = name + (field == ScalarField::Potential ? ", PHI" : ", PSI");
+            const ColourMapGrid g = ColourMapGridFor(model, 1920, 1080);
+            std::vector<double> xs;
+            std::vector<double> ys;
+            SampleAxis(model.bounds.xmin, g.dx, model.bounds.xmax, xs);
+            SampleAxis(model.bounds.ymin, g.dy, model.bounds.ymax, ys);
+            const double bound = EstimateBound(model, field, model.bounds);
+            ASSERT_TRUE(std::isfinite(bound)) << where;
+            std::vector<double> estimate(ys.size());
+            std::vector<double> exact(ys.size());
+            ColumnScratch scratch;
+            std::size_t unknown = 0;
+            for (const double x : xs) {
+                EstimateColumnBatched(model, field, x, ys, estimate, scratch);
+                EvaluateColumnBatched(model, field, x, ys, exact, scratch);
+                for (std::size_t r = 0; r < ys.size(); ++r) {
+                    if (std::isnan(estimate[r])) {
+                        ++unknown;
+                        continue;
+                    }
+                    ASSERT_LE(std::fabs(estimate[r] - exact[r]), bound)
+                        << where << " at (" << x << ", " << ys[r] << "): " << estimate[r] << " against "
+                        << exact[r];
+                }
+            }
+            EXPECT_LT(unknown, xs.size() * ys.size() / 100) << where;
+            if (name.rfind("mixed flow", 0) != 0) continue;
+            // The benchmark flows' scale, as the map finds it, and the cells left in doubt.
+            const EvaluatedMap map = DrawEvaluated(model, {1920, 1080}, field, MapEvaluation::Exact);
+            const PaletteIndexScale entries(0.0, map.range.high - map.range.low);
+            std::size_t doubtful = 0;
+            for (const double x : xs) {
+                EstimateColumnBatched(model, field, x, ys, estimate, scratch);
+                for (const double e : estimate)
+                    doubtful += entries.certainIndexOf(e, bound) < 0 ? 1 : 0;
+            }
+            EXPECT_LT(doubtful, xs.size() * ys.size() / 100) << where;
+        }
 }

@@ -113,6 +113,32 @@ class WebPage(unittest.TestCase):
                 self.assertGreater(r["ink"], 1000)  # a picture, not an empty plot
                 self.assertEqual(r["differing"], 0, r["first"])
 
+    def test_maps_of_the_benchmark_flow_equal_the_rendered_ones(self):
+        # The page paints the potential and stream function from estimates first and evaluates exactly the
+        # cells an estimate leaves in doubt; with 160 singularities there are a few hundred of those.
+        self.browser.command("Page.navigate", url=self.site.url("bench.html"))
+        deadline = time.time() + 60
+        while not self.browser.evaluate("!!window.bench && !!bench.ready") and time.time() < deadline:
+            time.sleep(0.1)
+        data = base64.b64decode(self.browser.evaluate("bench.flow(160)"))
+        flow = os.path.join(self.tmp, "mixed160.xyb")
+        with open(flow, "wb") as f:
+            f.write(data)
+        for n, picture in [(2, "phi"), (3, "psi")]:
+            with self.subTest(picture=picture):
+                png = os.path.join(self.tmp, "mixed160-" + picture + ".png")
+                subprocess.run([VELKORA, "render", flow, "-o", png, "--picture", picture, "--size", SIZE,
+                                "--device", DEVICE, "--palette", os.path.join(DIST, "PAL", "System.pal")],
+                               check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                self.browser.open(self.site.url("index.html#flow=%s&picture=%s&go&size=%s&device=%s"
+                                                % (b64url(data), picture, SIZE, DEVICE)))
+                done = self.browser.evaluate(WAIT_PICTURE % n)
+                self.assertEqual(done["code"], 0)
+                r = self.browser.evaluate(COMPARE + "(%r)" % base64.b64encode(open(png, "rb").read()).decode())
+                self.assertNotIn("sizes", r)
+                self.assertGreater(r["ink"], 1000)
+                self.assertEqual(r["differing"], 0, r["first"])
+
     def test_open_then_save_returns_the_same_bytes(self):
         downloads = os.path.join(self.tmp, "downloads")
         os.makedirs(downloads, exist_ok=True)
