@@ -10,10 +10,10 @@
 // The bounds below hold with room to spare: each error is a sum of the inputs' rounding to single
 // precision, the polynomial's own error and the rounding of its few operations, and the tests measure a
 // quarter of the bound or less over inputs of every size and direction.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-
-#include "visual/lane_maths.h"
 
 namespace velkora::estimate_maths {
 
@@ -45,13 +45,12 @@ inline constexpr double Ln2 = 0.69314718055994530942;
 
 /// \brief The angle of (x, y) in [-pi, pi], within AngleError of atan2(y, x), where the larger of |x| and
 /// |y| lies in [1e-30, 1e30]; NaN elsewhere, where single precision would lose the quotient. The signs are
-/// atan2's: -pi for y = -0 and x < 0; an x too small for single precision counts as +0.
+/// atan2's: -pi for y = -0 and x < 0; an x too small for single precision counts as +0. Finite x and y
+/// must lie within single precision's range (about 3.4e38), whose conversion is undefined beyond it.
 [[gnu::always_inline]] inline double Angle(double x, double y) {
     using namespace detail;
-    // Offsets beyond single precision's range are brought within it first (a conversion out of range is
-    // undefined); they give no estimate below, and neither does NaN, which stays NaN.
-    const float fx = static_cast<float>(x < -1e31 ? -1e31 : (x > 1e31 ? 1e31 : x));
-    const float fy = static_cast<float>(y < -1e31 ? -1e31 : (y > 1e31 ? 1e31 : y));
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
     const float ax = std::fabs(fx);
     const float ay = std::fabs(fy);
     const bool steep = ay > ax;
@@ -67,17 +66,23 @@ inline constexpr double Ln2 = 0.69314718055994530942;
     return valid ? static_cast<double>(angle) : std::numeric_limits<double>::quiet_NaN();
 }
 
-/// \brief The natural logarithm, within LogError of log(x), for x in [1e-300, 1e300]; NaN elsewhere. The
-/// exponent is taken in double precision, the mantissa's logarithm in single.
+/// \brief The natural logarithm, within LogError of log(x), for x in [1e-30, 1e36]; NaN elsewhere. All but
+/// the exponent's share is formed in single precision: x is rounded to it, written as 2^k m with m in
+/// [sqrt(1/2), sqrt(2)) from its bits, and log m taken as 2 atanh((m - 1) / (m + 1)).
 [[gnu::always_inline]] inline double Log(double x) {
     using namespace detail;
-    const lane_maths::detail::Reduced r = lane_maths::detail::Reduce(x);
-    const float f = static_cast<float>(r.f);
+    const bool valid = x >= 1e-30 && x <= 1e36;
+    // Out of range, a number that single precision holds stands in, so the conversion is defined.
+    const float fx = static_cast<float>(valid ? x : 1.0);
+    // The exponent carries exactly where the mantissa passes sqrt(2).
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(fx) + (0x3f800000u - 0x3f3504f3u);
+    const auto k = static_cast<std::int32_t>(bits >> 23) - 0x7f;
+    const float m = std::bit_cast<float>((bits & 0x007fffffu) + 0x3f3504f3u);
+    const float f = m - 1.0f;
     const float s = f / (2.0f + f);
     const float z = s * s;
     const float p = s * (L0 + z * (L1 + z * L2));
-    const double value = r.k * Ln2 + static_cast<double>(p);
-    const bool valid = x >= 1e-300 && x <= 1e300;
+    const double value = static_cast<double>(k) * Ln2 + static_cast<double>(p);
     return valid ? value : std::numeric_limits<double>::quiet_NaN();
 }
 

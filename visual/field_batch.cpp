@@ -410,6 +410,22 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
 void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch) {
     const std::size_t n = ys.size();
+    // Offsets beyond 1e30 have no estimate (single precision loses their quotients, and its conversion of
+    // a larger finite number is undefined): such a column is all NaN, and so evaluated exactly.
+    double farX = std::fabs(x);
+    double farY = 0.0;
+    for (const double y : ys)
+        farY = std::max(farY, std::fabs(y));
+    double recordX = 0.0;
+    double recordY = 0.0;
+    for (const Singularity& s : model.table) {
+        recordX = std::max(recordX, std::fabs(s.x));
+        recordY = std::max(recordY, std::fabs(s.y));
+    }
+    if (!(farX + recordX <= 1e30 && farY + recordY <= 1e30)) {
+        std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
     scratch.a.resize(n);
     if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
     SumField<EstimateMaths>(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr,

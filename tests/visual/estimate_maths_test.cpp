@@ -55,7 +55,7 @@ TEST(EstimateMaths, AngleIsNaNWhereSinglePrecisionLosesTheQuotient) {
 
 TEST(EstimateMaths, LogIsWithinAQuarterOfItsBoundOverTheWholeRange) {
     std::mt19937_64 random(4);
-    std::uniform_real_distribution<double> decade(-299.5, 299.5);
+    std::uniform_real_distribution<double> decade(-29.9, 35.9);
     auto check = [](double x) {
         const long double exact = std::log(static_cast<long double>(x));
         const double error = static_cast<double>(std::fabs(estimate_maths::Log(x) - exact));
@@ -64,7 +64,7 @@ TEST(EstimateMaths, LogIsWithinAQuarterOfItsBoundOverTheWholeRange) {
     for (int i = 0; i < 2000000; ++i)
         check(std::pow(10.0, decade(random)));
     // Both sides of the reduction's edge at sqrt 2 in every binade, and whole powers of two.
-    for (int e = -990; e <= 990; e += 10) {
+    for (int e = -98; e <= 118; e += 2) {
         const double edge = std::ldexp(1.4142135623730951, e);
         for (const double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, Inf), std::ldexp(1.0, e),
                                std::ldexp(0.7071067811865476, e)})
@@ -73,7 +73,7 @@ TEST(EstimateMaths, LogIsWithinAQuarterOfItsBoundOverTheWholeRange) {
 }
 
 TEST(EstimateMaths, LogIsNaNOutsideItsRange) {
-    for (const double x : {0.0, -1.0, 1e-301, 2e300, Inf, std::nan("")})
+    for (const double x : {0.0, -1.0, 1e-31, 2e36, 1e300, Inf, std::nan("")})
         EXPECT_TRUE(std::isnan(estimate_maths::Log(x))) << x;
 }
 

@@ -120,6 +120,7 @@ class WebPage(unittest.TestCase):
         deadline = time.time() + 60
         while not self.browser.evaluate("!!window.bench && !!bench.ready") and time.time() < deadline:
             time.sleep(0.1)
+        self.browser.evaluate("bench.ready")  # a promise: resolved once the module has loaded
         data = base64.b64decode(self.browser.evaluate("bench.flow(160)"))
         flow = os.path.join(self.tmp, "mixed160.xyb")
         with open(flow, "wb") as f:
