@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "model/kernels.h"
 #include "visual/estimate_maths.h"
@@ -118,6 +119,19 @@ void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, d
     // a selection leaves a branch in the loop, and a loop with a branch and a call is not vectorised.
     const double up = q / 4.0;
     const double down = -q / 4.0;
+    // A column off the source's vertical axis (nearly every one) needs no axis values: there the angle is
+    // the arc tangent's.
+    if constexpr (std::is_same_v<DX, double>) {
+        if (dxs != 0.0) {
+            FOUR_POINTS_AT_A_TIME
+            for (std::size_t i = 0; i < n; ++i) {
+                const double r2 = dxs * dxs + dy[i] * dy[i];
+                const double angle = Maths::Atan2(dy[i], dxs) * k;
+                sum[i] += r2 <= inner ? 0.0 : angle;
+            }
+            return;
+        }
+    }
     FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
