@@ -39,7 +39,7 @@ void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, 
 
 /// \brief Whether the colour maps estimate first and evaluate exactly only where an estimate leaves a
 /// cell's colour in doubt: where the maths library has no vector versions (the browser), the estimates
-/// cost a third of the exact kernels; with them the exact kernels run as fast.
+/// cost about half as much as the exact kernels; with them the exact kernels already fill the vectors.
 [[nodiscard]] bool EstimateMapsFirst();
 
 /// \brief Whether a point's exact value is the same evaluated alone (EvaluatePointsBatched) as in its
