@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Any workfile bytes the reader accepts, drawn as the three colour maps (the first two exactly and from
-// estimates first) and the stream bands on a small
-// device: whatever the numbers (infinite or not-a-number intensities, huge or inverted bounds), the
-// pictures must end without undefined behaviour. The bands run for small tables in modest views only, to
-// keep each input quick.
+// Any workfile bytes the reader accepts, drawn as the three colour maps (exactly and from estimates first)
+// and the stream bands on a small device: whatever the numbers (infinite or not-a-number intensities, huge or
+// inverted bounds), the pictures must end without undefined behaviour. The bands run for small tables in
+// modest views only, to keep each input quick.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)DrawPsiMap(ctx, palette, scale);
     (void)DrawPressureMap(ctx, palette, scale);
     // The maps as the browser paints them: from estimates first, with the exact kernels where in doubt.
-    for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction}) {
+    for (const ScalarField field :
+         {ScalarField::Potential, ScalarField::StreamFunction, ScalarField::SquaredSpeed}) {
         escape.reset();
         (void)DrawColourMap(ctx, palette, scale, field, MapEvaluation::EstimateFirst);
     }

@@ -103,19 +103,31 @@ bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&
     return true;
 }
 
-/// Colours a column's cells from their estimates where every value within the bound has the same entry,
-/// and from exact values where not: the cells in doubt alone where a point's exact value is the same
-/// evaluated alone as in its column (ExactPointsMatchColumns), else the column's.
+/// A colour map's columns estimated, and their cells coloured from the estimates where every value within
+/// a cell's bound has the same entry, and from exact values where not: the cells in doubt alone where a
+/// point's exact value is the same evaluated alone as in its column (ExactPointsMatchColumns), else the
+/// column's.
 class EstimatedColours {
   public:
-    EstimatedColours(const FlowModel& model, ScalarField field, double bound)
-        : model_(model), field_(field), bound_(bound) {}
+    EstimatedColours(const FlowModel& model, ScalarField field, const ViewBounds& view, std::size_t rows)
+        : model_(model), field_(field), estimates_(rows),
+          bounds_(rows, field == ScalarField::SquaredSpeed ? 0.0 : EstimateBound(model, field, view)) {}
 
-    void colour(double x, std::span<const double> ys, std::span<const double> estimates,
-                const PaletteIndexScale& entries, const ColorPalette& palette, ColorRef* colours) {
+    /// The estimates of column x (the picture polls Escape over them as over exact values).
+    std::span<const double> estimate(double x, std::span<const double> ys) {
+        if (field_ == ScalarField::SquaredSpeed)
+            EstimateSquaredSpeedColumn(model_, x, ys, estimates_, bounds_, column_);
+        else
+            EstimateColumnBatched(model_, field_, x, ys, estimates_, column_);
+        return estimates_;
+    }
+
+    /// The colours of the column's first `cells` cells, from its estimates.
+    void colour(double x, std::span<const double> ys, std::size_t cells, const PaletteIndexScale& entries,
+                const ColorPalette& palette, ColorRef* colours) {
         doubt_.clear();
-        for (std::size_t r = 0; r < estimates.size(); ++r) {
-            const int entry = entries.certainIndexOf(estimates[r], bound_);
+        for (std::size_t r = 0; r < cells; ++r) {
+            const int entry = entries.certainIndexOf(estimates_[r], bounds_[r]);
             if (entry < 0)
                 doubt_.push_back(r);
             else
@@ -142,7 +154,8 @@ class EstimatedColours {
   private:
     const FlowModel& model_;
     ScalarField field_;
-    double bound_;
+    std::vector<double> estimates_;
+    std::vector<double> bounds_;
     std::vector<std::size_t> doubt_; ///< the rows left in doubt
     std::vector<double> xs_;
     std::vector<double> ys_;
@@ -193,15 +206,14 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     // showing the image takes its lock once per block rather than once per cell, and an image surface
     // writes the block's cells row by row into its scan lines. A stop leaves exactly the cells before it,
     // as polling and painting each value in turn would.
-    const bool estimating = rules.field != ScalarField::SquaredSpeed &&
-                            (evaluation == MapEvaluation::EstimateFirst ||
-                             (evaluation == MapEvaluation::Default && EstimateMapsFirst()));
+    const bool estimating = evaluation == MapEvaluation::EstimateFirst ||
+                            (evaluation == MapEvaluation::Default && EstimateMapsFirst());
     std::optional<FieldColumnPipeline> pipeline;
-    if (!estimating) pipeline.emplace(m, rules.field, b.xs, b.ys, b);
     std::optional<EstimatedColours> estimates;
-    if (estimating) estimates.emplace(m, rules.field, EstimateBound(m, rules.field, v));
-    ColumnScratch scratch;
-    std::vector<double> column(estimating ? b.ys.size() : 0);
+    if (estimating)
+        estimates.emplace(m, rules.field, v, b.ys.size());
+    else
+        pipeline.emplace(m, rules.field, b.xs, b.ys, b);
     const std::size_t rows = b.ys.size();
     b.columnPixels.clear();
     b.cellColours.clear();
@@ -225,9 +237,8 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         b.cellColours.clear();
     };
     for (std::size_t c = 0; c < b.xs.size(); ++c) {
-        if (estimating) EstimateColumnBatched(m, rules.field, b.xs[c], b.ys, column, scratch);
         const std::span<const double> values =
-            estimating ? std::span<const double>(column) : pipeline->column(c);
+            estimating ? estimates->estimate(b.xs[c], b.ys) : pipeline->column(c);
         std::size_t cells = 0;
         while (cells < rows && !ctx.escape.escapePressed())
             ++cells;
@@ -239,8 +250,7 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
         // after a stop.
         const std::size_t indexed = range != 0.0 ? cells : 0;
         if (estimating) {
-            estimates->colour(b.xs[c], b.ys, std::span<const double>(column).first(indexed), entries, palette,
-                              colours);
+            estimates->colour(b.xs[c], b.ys, indexed, entries, palette, colours);
         } else {
             for (std::size_t r = 0; r < indexed; ++r)
                 colours[r] = PaletteBrushColor(palette[entries.indexOf(values[r])]);

@@ -26,9 +26,9 @@ struct ColourMapGrid {
 /// \brief The grid for the model's view and block size on a device of horzRes x vertRes pixels.
 [[nodiscard]] ColourMapGrid ColourMapGridFor(const FlowModel& model, int horzRes, int vertRes);
 
-/// \brief How the paint pass of the potential and stream function maps evaluates. Both paint the same
-/// pixels: estimating first colours a cell from an estimate with a known bound where every value within
-/// the bound has the same palette entry, and evaluates a column exactly where one of its cells is in doubt.
+/// \brief How the paint pass of a colour map evaluates. Both paint the same pixels: estimating first colours
+/// a cell from an estimate with a known bound where every value within the bound has the same palette
+/// entry, and evaluates exactly the cells in doubt.
 enum class MapEvaluation {
     Default,       ///< estimate first where that is cheaper (EstimateMapsFirst), else exact
     Exact,         ///< every value from the exact kernels
@@ -54,8 +54,8 @@ enum class MapEvaluation {
 [[nodiscard]] PictureResult DrawPressureMap(PictureContext& ctx, const ColorPalette& palette,
                                             ScaleRangeSink& scale, FieldGridBuffers* buffers = nullptr);
 
-/// \brief The map of one field, evaluated as `evaluation` says (the squared speed always exactly): the three
-/// routines above are this with MapEvaluation::Default.
+/// \brief The map of one field, evaluated as `evaluation` says: the three routines above are this with
+/// MapEvaluation::Default.
 [[nodiscard]] PictureResult DrawColourMap(PictureContext& ctx, const ColorPalette& palette,
                                           ScaleRangeSink& scale, ScalarField field, MapEvaluation evaluation,
                                           FieldGridBuffers* buffers = nullptr);

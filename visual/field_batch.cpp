@@ -421,12 +421,11 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
     SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr, scratch.a.data());
 }
 
-void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
-                           std::span<double> out, ColumnScratch& scratch) {
-    const std::size_t n = ys.size();
-    // Offsets beyond 1e30 have no estimate (single precision loses their quotients, and its conversion of
-    // a larger finite number is undefined): such a column is all NaN, and so evaluated exactly.
-    double farX = std::fabs(x);
+namespace {
+
+/// Whether every offset of the column's points from a record lies within 1e30: beyond, single precision
+/// loses their quotients, and its conversion of a larger finite number is undefined.
+bool Estimable(const FlowModel& model, double x, std::span<const double> ys) {
     double farY = 0.0;
     for (const double y : ys)
         farY = std::max(farY, std::fabs(y));
@@ -436,7 +435,102 @@ void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, 
         recordX = std::max(recordX, std::fabs(s.x));
         recordY = std::max(recordY, std::fabs(s.y));
     }
-    if (!(farX + recordX <= 1e30 && farY + recordY <= 1e30)) {
+    return std::fabs(x) + recordX <= 1e30 && farY + recordY <= 1e30;
+}
+
+/// The records' velocity terms at the column's points in single precision, summed into u and v in table
+/// order, and the sizes of the terms into size. Within a hair of a centre (where the exact kernels select a
+/// centre value) or at squared distances beyond 1e36, a point's size is infinite: it has no estimate.
+void EstimateVelocity(const FlowModel& model, double x, const double* __restrict ys, std::size_t n,
+                      float* __restrict u, float* __restrict v, float* __restrict size) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::fill_n(u, n, 0.0f);
+    std::fill_n(v, n, 0.0f);
+    std::fill_n(size, n, 0.0f);
+    for (const Singularity& s : model.table) {
+        const float dx = static_cast<float>(x - s.x);
+        const double sy = s.y;
+        switch (s.kind) {
+        case Source:
+        case Vortex: {
+            const float k = static_cast<float>(s.intensity / TwoPi);
+            const bool vortex = s.kind == Vortex;
+            FOUR_POINTS_AT_A_TIME
+            for (std::size_t i = 0; i < n; ++i) {
+                const float dy = static_cast<float>(ys[i] - sy);
+                const float r2 = dx * dx + dy * dy;
+                const float inv = k / r2;
+                const float cu = (vortex ? -dy : dx) * inv;
+                const float cv = (vortex ? dx : dy) * inv;
+                const bool known = r2 >= 2e-9f && r2 <= 1e36f;
+                u[i] += cu;
+                v[i] += cv;
+                size[i] += known ? std::fabs(cu) + std::fabs(cv) : inf;
+            }
+            break;
+        }
+        case Dipole: {
+            // The angle-free form the exact kernels take; (a - b)(a + b) may lose its relative accuracy,
+            // never more than a few units of k / r^2, which the size carries.
+            const float k = static_cast<float>(-s.intensity / TwoPi);
+            const float ak = std::fabs(k);
+            FOUR_POINTS_AT_A_TIME
+            for (std::size_t i = 0; i < n; ++i) {
+                const float dy = static_cast<float>(ys[i] - sy);
+                const float r2 = dx * dx + dy * dy;
+                const float inv = 1.0f / r2;
+                const float a = dx * inv;
+                const float b = dy * inv;
+                const float cu = k * ((a - b) * (a + b));
+                const float cv = k * (2.0f * a * b);
+                const bool known = r2 >= 2e-9f && r2 <= 1e36f;
+                u[i] += cu;
+                v[i] += cv;
+                size[i] += known ? std::fabs(cu) + std::fabs(cv) + 8.0f * ak * inv : inf;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void EstimateSquaredSpeedColumn(const FlowModel& model, double x, std::span<const double> ys,
+                                std::span<double> out, std::span<double> bounds, ColumnScratch& scratch) {
+    const std::size_t n = ys.size();
+    if (!Estimable(model, x, ys)) {
+        std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
+        std::fill_n(bounds.begin(), n, std::numeric_limits<double>::infinity());
+        return;
+    }
+    scratch.u.resize(n);
+    scratch.v.resize(n);
+    scratch.size.resize(n);
+    EstimateVelocity(model, x, ys.data(), n, scratch.u.data(), scratch.v.data(), scratch.size.data());
+    const Velocity w = UniformVelocity(model.uniform);
+    // Each term is within a few units in the last place of single precision of its size, sixteen counted;
+    // each of the n single-precision additions rounds by a unit of the running sum, which the sum of the
+    // sizes bounds, and the sum of the sizes itself by as much again.
+    const double terms = static_cast<double>(model.table.count);
+    const double perSize = (16.0 + 4.0 * terms) * 0x1p-24;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double u = static_cast<double>(scratch.u[i]) + w.u;
+        const double v = static_cast<double>(scratch.v[i]) + w.v;
+        const double e = perSize * static_cast<double>(scratch.size[i]);
+        const double value = u * u + v * v;
+        out[i] = value;
+        // (|u| + e)^2 - u^2 and the same for v, and the rounding of both squared sums.
+        bounds[i] = 2.0 * (std::fabs(u) + std::fabs(v)) * e + 2.0 * e * e + 1e-12 * value + 1e-300;
+    }
+}
+
+void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
+                           std::span<double> out, ColumnScratch& scratch) {
+    const std::size_t n = ys.size();
+    if (!Estimable(model, x, ys)) {
         std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
         return;
     }

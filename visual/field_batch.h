@@ -13,6 +13,9 @@ namespace velkora {
 struct ColumnScratch {
     std::vector<double> a;
     std::vector<double> b;
+    std::vector<float> u; ///< an estimate's velocity and the size of its terms
+    std::vector<float> v;
+    std::vector<float> size;
 };
 
 /// \brief The field at the points (x, ys[r]) of one column, into out[r]. The records are taken one at a time
@@ -32,6 +35,13 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
 /// which takes neither, is evaluated exactly.
 void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch);
+
+/// \brief An estimate of the squared speed on one column, and at each point the bound within which it lies of
+/// what EvaluateColumnBatched gives there (NaN or an infinite bound where the estimate cannot say: within
+/// a hair of a centre, or offsets beyond 1e30): the velocity terms summed in single precision, four to a
+/// 128-bit vector, with the sizes of the terms, which bound their rounding.
+void EstimateSquaredSpeedColumn(const FlowModel& model, double x, std::span<const double> ys,
+                                std::span<double> out, std::span<double> bounds, ColumnScratch& scratch);
 
 /// \brief How far an estimate may lie from the exact value at any sample within the bounds: the estimated
 /// terms' errors, and the rounding of both sums. Infinite where no bound is known (a cut-off radius of 0).

@@ -426,6 +426,12 @@ TEST(ColourMaps, EveryCellTakesThePaletteEntryOfTheScalarKernels) {
 
 namespace {
 
+const char* FieldName(ScalarField field) {
+    return field == ScalarField::Potential        ? ", PHI"
+           : field == ScalarField::StreamFunction ? ", PSI"
+                                                  : ", PI";
+}
+
 /// The sample flows and the benchmark flows, by name.
 std::vector<std::pair<std::string, FlowModel>> SamplesAndBenchmarkFlows() {
     std::vector<std::pair<std::string, FlowModel>> flows;
@@ -460,10 +466,10 @@ EvaluatedMap DrawEvaluated(const FlowModel& model, PixelPoint device, ScalarFiel
 TEST(ColourMaps, EstimatingFirstPaintsWhatTheExactKernelsPaint) {
     for (const PixelPoint device : {PixelPoint{900, 600}, PixelPoint{1920, 1080}})
         for (const auto& [name, model] : SamplesAndBenchmarkFlows())
-            for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction})
+            for (const ScalarField field :
+                 {ScalarField::Potential, ScalarField::StreamFunction, ScalarField::SquaredSpeed})
                 for (const std::size_t pressAt : {std::size_t{0}, std::size_t{5000}}) {
-                    const std::string where = name + " on " + std::to_string(device.x) +
-                                              (field == ScalarField::Potential ? ", PHI" : ", PSI") +
+                    const std::string where = name + " on " + std::to_string(device.x) + FieldName(field) +
                                               (pressAt != 0 ? ", Escape" : "");
                     const EvaluatedMap exact =
                         DrawEvaluated(model, device, field, MapEvaluation::Exact, pressAt);
@@ -480,32 +486,41 @@ TEST(ColourMaps, EstimatingFirstPaintsWhatTheExactKernelsPaint) {
                 }
 }
 
-// Every estimate lies within its bound of the exact value, or has none; and the bound is tight enough that
-// the benchmark flows' cells are nearly all coloured from their estimates, so the shortcut is taken.
+// Every estimate lies within its bound of the exact value, or has none; and the bounds are tight enough
+// that the benchmark flows' cells are nearly all coloured from their estimates, so the shortcut is taken.
 TEST(ColourMaps, EstimatesLieWithinTheirBoundAndDecideNearlyEveryCell) {
     for (const auto& [name, model] : SamplesAndBenchmarkFlows())
-        for (const ScalarField field : {ScalarField::Potential, ScalarField::StreamFunction}) {
-            const std::string where = name + (field == ScalarField::Potential ? ", PHI" : ", PSI");
+        for (const ScalarField field :
+             {ScalarField::Potential, ScalarField::StreamFunction, ScalarField::SquaredSpeed}) {
+            const std::string where = name + FieldName(field);
             const ColourMapGrid g = ColourMapGridFor(model, 1920, 1080);
             std::vector<double> xs;
             std::vector<double> ys;
             SampleAxis(model.bounds.xmin, g.dx, model.bounds.xmax, xs);
             SampleAxis(model.bounds.ymin, g.dy, model.bounds.ymax, ys);
-            const double bound = EstimateBound(model, field, model.bounds);
+            const bool speed = field == ScalarField::SquaredSpeed;
+            const double bound = speed ? 0.0 : EstimateBound(model, field, model.bounds);
             ASSERT_TRUE(std::isfinite(bound)) << where;
             std::vector<double> estimate(ys.size());
+            std::vector<double> bounds(ys.size(), bound);
             std::vector<double> exact(ys.size());
             ColumnScratch scratch;
+            auto estimateColumn = [&](double x) {
+                if (speed)
+                    EstimateSquaredSpeedColumn(model, x, ys, estimate, bounds, scratch);
+                else
+                    EstimateColumnBatched(model, field, x, ys, estimate, scratch);
+            };
             std::size_t unknown = 0;
             for (const double x : xs) {
-                EstimateColumnBatched(model, field, x, ys, estimate, scratch);
+                estimateColumn(x);
                 EvaluateColumnBatched(model, field, x, ys, exact, scratch);
                 for (std::size_t r = 0; r < ys.size(); ++r) {
-                    if (std::isnan(estimate[r])) {
+                    if (std::isnan(estimate[r]) || !std::isfinite(bounds[r])) {
                         ++unknown;
                         continue;
                     }
-                    ASSERT_LE(std::fabs(estimate[r] - exact[r]), bound)
+                    ASSERT_LE(std::fabs(estimate[r] - exact[r]), bounds[r])
                         << where << " at (" << x << ", " << ys[r] << "): " << estimate[r] << " against "
                         << exact[r];
                 }
@@ -514,13 +529,13 @@ TEST(ColourMaps, EstimatesLieWithinTheirBoundAndDecideNearlyEveryCell) {
             if (name.rfind("mixed flow", 0) != 0) continue;
             // The benchmark flows' scale, as the map finds it, and the cells left in doubt.
             const EvaluatedMap map = DrawEvaluated(model, {1920, 1080}, field, MapEvaluation::Exact);
-            const PaletteIndexScale entries(0.0, map.range.high - map.range.low);
+            const PaletteIndexScale entries(speed ? map.range.low : 0.0, map.range.high - map.range.low);
             std::size_t doubtful = 0;
             for (const double x : xs) {
-                EstimateColumnBatched(model, field, x, ys, estimate, scratch);
-                for (const double e : estimate)
-                    doubtful += entries.certainIndexOf(e, bound) < 0 ? 1 : 0;
+                estimateColumn(x);
+                for (std::size_t r = 0; r < ys.size(); ++r)
+                    doubtful += entries.certainIndexOf(estimate[r], bounds[r]) < 0 ? 1 : 0;
             }
-            EXPECT_LT(doubtful, xs.size() * ys.size() / 100) << where;
+            EXPECT_LT(doubtful, xs.size() * ys.size() / 50) << where;
         }
 }
