@@ -114,8 +114,8 @@ class WebPage(unittest.TestCase):
                 self.assertEqual(r["differing"], 0, r["first"])
 
     def test_maps_of_the_benchmark_flow_equal_the_rendered_ones(self):
-        # The page paints the potential and stream function from estimates first and evaluates exactly the
-        # cells an estimate leaves in doubt; with 160 singularities there are a few hundred of those.
+        # The page paints the colour maps from estimates first and evaluates exactly the cells an estimate
+        # leaves in doubt; with 160 singularities there are a few hundred of those.
         self.browser.command("Page.navigate", url=self.site.url("bench.html"))
         deadline = time.time() + 60
         while not self.browser.evaluate("!!window.bench && !!bench.ready") and time.time() < deadline:
@@ -125,7 +125,7 @@ class WebPage(unittest.TestCase):
         flow = os.path.join(self.tmp, "mixed160.xyb")
         with open(flow, "wb") as f:
             f.write(data)
-        for n, picture in [(2, "phi"), (3, "psi")]:
+        for n, picture in [(2, "phi"), (3, "psi"), (5, "pressure")]:
             with self.subTest(picture=picture):
                 png = os.path.join(self.tmp, "mixed160-" + picture + ".png")
                 subprocess.run([VELKORA, "render", flow, "-o", png, "--picture", picture, "--size", SIZE,
