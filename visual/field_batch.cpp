@@ -423,19 +423,22 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
 
 namespace {
 
-/// Whether every offset of the column's points from a record lies within 1e30: beyond, single precision
-/// loses their quotients, and its conversion of a larger finite number is undefined.
+/// Whether every offset of the column's points from a record, and every intensity, lies within 1e30:
+/// beyond, single precision loses their quotients, and its conversion of a larger finite number is
+/// undefined.
 bool Estimable(const FlowModel& model, double x, std::span<const double> ys) {
     double farY = 0.0;
     for (const double y : ys)
         farY = std::max(farY, std::fabs(y));
     double recordX = 0.0;
     double recordY = 0.0;
+    double intensity = 0.0;
     for (const Singularity& s : model.table) {
         recordX = std::max(recordX, std::fabs(s.x));
         recordY = std::max(recordY, std::fabs(s.y));
+        intensity = std::max(intensity, std::fabs(s.intensity));
     }
-    return std::fabs(x) + recordX <= 1e30 && farY + recordY <= 1e30;
+    return std::fabs(x) + recordX <= 1e30 && farY + recordY <= 1e30 && intensity <= 1e30;
 }
 
 /// The records' velocity terms at the column's points in single precision, summed into u and v in table

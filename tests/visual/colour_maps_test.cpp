@@ -462,10 +462,18 @@ EvaluatedMap DrawEvaluated(const FlowModel& model, PixelPoint device, ScalarFiel
 } // namespace
 
 // Estimating first is a shortcut, not another picture: every cell, the scale and a stop after Escape are
-// those of the exact kernels, on the sample flows and the benchmark flows, on two devices.
+// those of the exact kernels, on the sample flows and the benchmark flows, on two devices, and on flows
+// beyond single precision (a huge intensity, a record far away), which go the exact way.
 TEST(ColourMaps, EstimatingFirstPaintsWhatTheExactKernelsPaint) {
+    auto flows = SamplesAndBenchmarkFlows();
+    FlowModel huge = bench::MixedFlow(3);
+    (void)AppendSingularity(huge.table, Source, 2.0, 1.0, 1e300);
+    flows.emplace_back("a huge intensity", huge);
+    FlowModel far = bench::MixedFlow(3);
+    (void)AppendSingularity(far.table, Dipole, 1e31, -3.0, 2.0);
+    flows.emplace_back("a record far away", far);
     for (const PixelPoint device : {PixelPoint{900, 600}, PixelPoint{1920, 1080}})
-        for (const auto& [name, model] : SamplesAndBenchmarkFlows())
+        for (const auto& [name, model] : flows)
             for (const ScalarField field :
                  {ScalarField::Potential, ScalarField::StreamFunction, ScalarField::SquaredSpeed})
                 for (const std::size_t pressAt : {std::size_t{0}, std::size_t{5000}}) {
