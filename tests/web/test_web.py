@@ -95,23 +95,22 @@ class WebPage(unittest.TestCase):
         self.browser.evaluate("document.getElementById('picture').value = '%d'; go()" % picture)
         return self.browser.evaluate(WAIT_PICTURE % picture)
 
+    def assert_link_picture_is_rendered_one(self, data, n, picture):
+        """The page opened on a link with the flow and `go` draws picture n, pixel for pixel `velkora render`'s."""
+        self.browser.open(self.site.url("index.html#flow=%s&picture=%s&go&size=%s&device=%s"
+                                        % (b64url(data), picture, SIZE, DEVICE)))
+        done = self.browser.evaluate(WAIT_PICTURE % n)
+        self.assertEqual(done["code"], 0)
+        r = self.render_and_compare(data, picture, "System.pal")
+        self.assertNotIn("sizes", r)
+        self.assertGreater(r["ink"], 1000)  # a picture, not an empty plot
+        self.assertEqual(r["differing"], 0, r["first"])
+
     def test_link_pictures_equal_the_rendered_ones(self):
-        flow = os.path.join(DIST, "XYB", "2s2v1d.xyb")
-        data = open(flow, "rb").read()
+        data = open(os.path.join(DIST, "XYB", "2s2v1d.xyb"), "rb").read()
         for n, picture in enumerate(PICTURES, start=1):
             with self.subTest(picture=picture):
-                png = os.path.join(self.tmp, picture + ".png")
-                subprocess.run([VELKORA, "render", flow, "-o", png, "--picture", picture, "--size", SIZE,
-                                "--device", DEVICE, "--palette", os.path.join(DIST, "PAL", "System.pal")],
-                               check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-                self.browser.open(self.site.url("index.html#flow=%s&picture=%s&go&size=%s&device=%s"
-                                                % (b64url(data), picture, SIZE, DEVICE)))
-                done = self.browser.evaluate(WAIT_PICTURE % n)
-                self.assertEqual(done["code"], 0)
-                r = self.browser.evaluate(COMPARE + "(%r)" % base64.b64encode(open(png, "rb").read()).decode())
-                self.assertNotIn("sizes", r)
-                self.assertGreater(r["ink"], 1000)  # a picture, not an empty plot
-                self.assertEqual(r["differing"], 0, r["first"])
+                self.assert_link_picture_is_rendered_one(data, n, picture)
 
     def test_maps_of_the_benchmark_flow_equal_the_rendered_ones(self):
         # The page paints the colour maps from estimates first and evaluates exactly the cells an estimate
@@ -122,23 +121,9 @@ class WebPage(unittest.TestCase):
             time.sleep(0.1)
         self.browser.evaluate("bench.ready")  # a promise: resolved once the module has loaded
         data = base64.b64decode(self.browser.evaluate("bench.flow(160)"))
-        flow = os.path.join(self.tmp, "mixed160.xyb")
-        with open(flow, "wb") as f:
-            f.write(data)
         for n, picture in [(2, "phi"), (3, "psi"), (5, "pressure")]:
             with self.subTest(picture=picture):
-                png = os.path.join(self.tmp, "mixed160-" + picture + ".png")
-                subprocess.run([VELKORA, "render", flow, "-o", png, "--picture", picture, "--size", SIZE,
-                                "--device", DEVICE, "--palette", os.path.join(DIST, "PAL", "System.pal")],
-                               check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-                self.browser.open(self.site.url("index.html#flow=%s&picture=%s&go&size=%s&device=%s"
-                                                % (b64url(data), picture, SIZE, DEVICE)))
-                done = self.browser.evaluate(WAIT_PICTURE % n)
-                self.assertEqual(done["code"], 0)
-                r = self.browser.evaluate(COMPARE + "(%r)" % base64.b64encode(open(png, "rb").read()).decode())
-                self.assertNotIn("sizes", r)
-                self.assertGreater(r["ink"], 1000)
-                self.assertEqual(r["differing"], 0, r["first"])
+                self.assert_link_picture_is_rendered_one(data, n, picture)
 
     def test_open_then_save_returns_the_same_bytes(self):
         downloads = os.path.join(self.tmp, "downloads")
