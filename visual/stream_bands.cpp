@@ -458,22 +458,27 @@ PictureResult TraceStreamBand(PictureContext& ctx, const ColorPalette& palette, 
 PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) {
     // A view far from the origin stretches the families' seed loops (their bounds are scaled by 1.02,
     // 1.05 and 1.06) to millions of seeds, nearly all outside the view: those are passed over, and the
-    // rest are traced a bounded batch at a time, in seed order.
-    constexpr std::size_t Batch = 4096;
+    // rest are traced a bounded batch at a time, in seed order. A batch holds the whole of a usual view's
+    // bands: the threads tracing ahead run dry at a batch's end.
+    constexpr std::size_t Batch = 16384;
+    // Tracing is most of a picture's work; up to three threads trace while this one draws, 128 bands
+    // ahead each (what a band's recording holds bounds the memory: thousands of steps at most).
+    const std::size_t helpers = LookAheadHelpers(3);
+    const std::size_t window = 128 * (helpers + 1);
     std::vector<StreamBandSeed> seeds;
     seeds.reserve(Batch);
     bool all = true;
     auto drawBatch = [&] {
-        // The bands are traced ahead, up to 64 of them, while they are drawn in seed order. They go through
-        // the pipeline a handful at a time: most bands take a few microseconds to trace and to draw, and
-        // handing each over on its own would wake the other thread as often. A group's bands are traced
-        // side by side, so that their points fill the vector lanes of one velocity evaluation.
-        // The pipeline ends (its tracing thread joined) before the seeds it reads are cleared: after a
-        // stop that thread may still be tracing a group it had claimed.
+        // The bands are traced ahead while they are drawn in seed order. They go through the pipeline a
+        // handful at a time: most bands take a few microseconds to trace and to draw, and handing each
+        // over on its own would wake the other threads as often. A group's bands are traced side by side,
+        // so that their points fill the vector lanes of one velocity evaluation.
+        // The pipeline ends (its tracing threads joined) before the seeds it reads are cleared: after a
+        // stop those threads may still be tracing groups they had claimed.
         {
             const std::size_t groups = (seeds.size() + BandsPerGroup - 1) / BandsPerGroup;
             LookAheadPipeline<BandGroup, BandScratch> pipeline(
-                groups, 64 / BandsPerGroup, [&ctx] { return BandScratch(ctx.model); },
+                groups, window / BandsPerGroup, [&ctx] { return BandScratch(ctx.model); },
                 [&](std::size_t group, BandGroup& g, BandScratch& scratch) {
                     const std::size_t first = group * BandsPerGroup;
                     g.count = std::min(BandsPerGroup, seeds.size() - first);
@@ -488,7 +493,8 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
                                            s.y1, s.x2, s.y2, s.f);
                     }
                     TraceBandsTogether(ctx.model, std::span(bands), scratch);
-                });
+                },
+                helpers);
             all = pipeline.run([&ctx](const BandGroup& g) {
                 for (std::size_t i = 0; i < g.count; ++i)
                     if (ReplayBand(ctx, g.bands[i]) == 0) return false;

@@ -11,8 +11,10 @@ namespace velkora {
 
 namespace {
 
-/// How many trajectories may be traced ahead of the one being drawn.
-constexpr std::size_t LookAhead = 64;
+/// How many trajectories each tracing thread may trace ahead of the one being drawn.
+constexpr std::size_t LookAheadPerThread = 32;
+/// Up to this many threads trace beside the drawing one.
+constexpr std::size_t MostHelpers = 3;
 
 } // namespace
 
@@ -47,7 +49,7 @@ PictureResult DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
         ++drawn;
     };
 
-    // Trajectories are traced ahead on a second thread into recordings and drawn strictly in start order
+    // Trajectories are traced ahead on other threads into recordings and drawn strictly in start order
     // on this one, which alone touches the surface and polls Escape. Once Escape has been seen the user
     // wants the picture over: the trajectories still to come are traced on this thread against the key
     // itself, so that a key held down ends each at its first poll instead of after it was traced ahead.
@@ -55,12 +57,14 @@ PictureResult DrawTrajectoryPicture(PictureContext& ctx, TraceLog* log) {
     const ViewTransform& view = ctx.view;
     std::atomic<bool> escapeSeen{false};
     {
+        const std::size_t helpers = LookAheadHelpers(MostHelpers);
         LookAheadPipeline<TrajectoryRecording, TrajectoryScratch> pipeline(
-            starts.size(), LookAhead, [&m] { return TrajectoryScratch(m.table); },
+            starts.size(), LookAheadPerThread * (helpers + 1), [&m] { return TrajectoryScratch(m.table); },
             [&](std::size_t i, TrajectoryRecording& r, TrajectoryScratch& scratch) {
                 RecordTrajectory(m, view, horzRes, scratch, starts[i].point.x, starts[i].point.y,
                                  starts[i].mode, r, &escapeSeen);
-            });
+            },
+            helpers);
         (void)pipeline.run([&](const TrajectoryRecording& r) {
             drawing();
             long steps = 0;
