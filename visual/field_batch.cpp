@@ -42,6 +42,14 @@ inline double At(const double* __restrict dx, std::size_t i) {
 // over 2 pi is formed once per column rather than divided at every point (a vector division costs about
 // as much as the logarithm), which moves a term by at most a unit in its last place.
 
+/// The points' offsets from a record along y, formed where the kernels read them: a separate pass would
+/// store and load each again, for one subtraction.
+struct RowOffsets {
+    const double* __restrict ys;
+    double sy;
+    [[gnu::always_inline]] double operator[](std::size_t i) const { return ys[i] - sy; }
+};
+
 /// The maths of the exact kernels: the C library's, or the branch-free forms of lane_maths.h.
 struct ExactMaths {
     [[gnu::always_inline]] static double Log(double x) { return field_maths::Log(x); }
@@ -68,8 +76,7 @@ template <typename Maths> [[gnu::always_inline]] inline double Angle(double dx, 
 /// ln r as half the logarithm of r^2: no square root, and within a unit in the last place of the scalar
 /// kernel's log(sqrt(r2)).
 template <typename Maths, typename DX>
-void AddSourcePotential(DX dxs, const double* __restrict dy, double q, double* __restrict sum,
-                        std::size_t n) {
+void AddSourcePotential(DX dxs, RowOffsets dy, double q, double* __restrict sum, std::size_t n) {
     const double k = 0.5 * q / TwoPi;
     FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
@@ -81,8 +88,7 @@ void AddSourcePotential(DX dxs, const double* __restrict dy, double q, double* _
 }
 
 template <typename Maths, typename DX>
-void AddVortexPotential(DX dxs, const double* __restrict dy, double g, double* __restrict sum,
-                        std::size_t n) {
+void AddVortexPotential(DX dxs, RowOffsets dy, double g, double* __restrict sum, std::size_t n) {
     const double k = -g / TwoPi;
     FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
@@ -98,7 +104,7 @@ void AddVortexPotential(DX dxs, const double* __restrict dy, double g, double* _
 /// angle, at most a few 1e-16 of the term's size. Where r^2 overflows the scalar term is 0 (a finite
 /// cosine over an infinite r), as it is here unless dx itself is infinite: that case is selected.
 template <typename DX>
-void AddDipolePotential(DX dxs, const double* __restrict dy, double m, double inside, double* __restrict sum,
+void AddDipolePotential(DX dxs, RowOffsets dy, double m, double inside, double* __restrict sum,
                         std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
     const double k = m / TwoPi;
@@ -111,8 +117,7 @@ void AddDipolePotential(DX dxs, const double* __restrict dy, double m, double in
 }
 
 template <typename Maths, typename DX>
-void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, double* __restrict sum,
-                     std::size_t n) {
+void AddSourceStream(DX dxs, RowOffsets dy, double q, double r0, double* __restrict sum, std::size_t n) {
     const double inner = r0 * r0 / 20.0;
     const double k = q / TwoPi;
     // The axis values formed once and the angle at every point before the selections: either formed inside
@@ -144,8 +149,7 @@ void AddSourceStream(DX dxs, const double* __restrict dy, double q, double r0, d
 }
 
 template <typename Maths, typename DX>
-void AddVortexStream(DX dxs, const double* __restrict dy, double g, double r0, double* __restrict sum,
-                     std::size_t n) {
+void AddVortexStream(DX dxs, RowOffsets dy, double g, double r0, double* __restrict sum, std::size_t n) {
     const double edge = r0 * r0 / 25.0;
     const double k = -g / TwoPi;
     FOUR_POINTS_AT_A_TIME
@@ -159,8 +163,7 @@ void AddVortexStream(DX dxs, const double* __restrict dy, double g, double r0, d
 
 /// sin(theta) / r as dy / r^2, as the potential's dipole.
 template <typename DX>
-void AddDipoleStream(DX dxs, const double* __restrict dy, double m, double inside, double* __restrict sum,
-                     std::size_t n) {
+void AddDipoleStream(DX dxs, RowOffsets dy, double m, double inside, double* __restrict sum, std::size_t n) {
     constexpr double far = std::numeric_limits<double>::infinity();
     const double k = -m / TwoPi;
     for (std::size_t i = 0; i < n; ++i) {
@@ -333,7 +336,7 @@ inline const double* OffsetsFrom(const double* __restrict x, double sx, double* 
 /// The field at the n points into out; u and v hold n values of scratch for the squared speed.
 template <typename Maths = ExactMaths, typename XS>
 void SumField(const FlowModel& model, ScalarField field, XS x, const double* __restrict ys, std::size_t n,
-              double* __restrict out, double* __restrict v, double* __restrict dxs, double* __restrict dy) {
+              double* __restrict out, double* __restrict v, double* __restrict dxs) {
     if (field == ScalarField::SquaredSpeed) {
         double* __restrict u = out;
         SumVelocity(model, x, ys, n, u, v);
@@ -351,7 +354,7 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
     const double dipoleInside = SquaredLimit(potential ? r0 : r0 / 2.0);
     for (const Singularity& s : model.table) {
         const auto dx = OffsetsFrom(x, s.x, dxs, n);
-        (void)OffsetsFrom(ys, s.y, dy, n);
+        const RowOffsets dy{ys, s.y};
         switch (s.kind) {
         case Source:
             potential ? AddSourcePotential<Maths>(dx, dy, s.intensity, sum, n)
@@ -395,7 +398,6 @@ void ForEachPaddedBlock(std::span<const double> xs, std::span<const double> ys, 
     scratch.x.resize(BlockPoints);
     scratch.y.resize(BlockPoints);
     scratch.dx.resize(BlockPoints);
-    scratch.dy.resize(BlockPoints);
     scratch.u.resize(BlockPoints);
     scratch.v.resize(BlockPoints);
     const std::size_t n = std::min(xs.size(), ys.size());
@@ -416,9 +418,8 @@ void ForEachPaddedBlock(std::span<const double> xs, std::span<const double> ys, 
 void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch) {
     const std::size_t n = ys.size();
-    scratch.a.resize(n);
     if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
-    SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr, scratch.a.data());
+    SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr);
 }
 
 namespace {
@@ -537,10 +538,8 @@ void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, 
         std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
         return;
     }
-    scratch.a.resize(n);
     if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
-    SumField<EstimateMaths>(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr,
-                            scratch.a.data());
+    SumField<EstimateMaths>(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr);
 }
 
 double EstimateBound(const FlowModel& model, ScalarField field, const ViewBounds& samples) {
@@ -607,7 +606,7 @@ void EvaluatePointsBatched(const FlowModel& model, ScalarField field, std::span<
                            std::span<const double> ys, std::span<double> out, PointScratch& scratch) {
     ForEachPaddedBlock(xs, ys, scratch, [&](std::size_t first, std::size_t count, std::size_t padded) {
         SumField(model, field, static_cast<const double*>(scratch.x.data()), scratch.y.data(), padded,
-                 scratch.u.data(), scratch.v.data(), scratch.dx.data(), scratch.dy.data());
+                 scratch.u.data(), scratch.v.data(), scratch.dx.data());
         std::copy_n(scratch.u.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(first));
     });
 }
@@ -619,14 +618,12 @@ void EvaluateMeshBatched(const FlowModel& model, ScalarField field, std::span<co
     if (rows == 0) return;
     const std::size_t padded = (rows + LaneMultiple - 1) / LaneMultiple * LaneMultiple;
     scratch.y.resize(padded);
-    scratch.dy.resize(padded);
     scratch.u.resize(padded);
     scratch.v.resize(padded);
     for (std::size_t r = 0; r < padded; ++r)
         scratch.y[r] = ys[std::min(r, rows - 1)];
     for (std::size_t c = 0; c < xs.size(); ++c) {
-        SumField(model, field, xs[c], scratch.y.data(), padded, scratch.u.data(), scratch.v.data(), nullptr,
-                 scratch.dy.data());
+        SumField(model, field, xs[c], scratch.y.data(), padded, scratch.u.data(), scratch.v.data(), nullptr);
         for (std::size_t r = 0; r < rows; ++r)
             out[r * rowStride + c] = scratch.u[r];
     }

@@ -11,7 +11,6 @@ namespace velkora {
 
 /// \brief Scratch arrays of one column evaluation, kept by the caller so columns allocate nothing.
 struct ColumnScratch {
-    std::vector<double> a;
     std::vector<double> b;
     std::vector<float> u; ///< an estimate's velocity and the size of its terms
     std::vector<float> v;
@@ -63,7 +62,6 @@ struct PointScratch {
     std::vector<double> x;
     std::vector<double> y;
     std::vector<double> dx;
-    std::vector<double> dy;
     std::vector<double> u;
     std::vector<double> v;
 };
