@@ -462,7 +462,7 @@ PictureResult DrawStreamBands(PictureContext& ctx, const ColorPalette& palette) 
     // bands: the threads tracing ahead run dry at a batch's end.
     constexpr std::size_t Batch = 16384;
     // Tracing is most of a picture's work; up to three threads trace while this one draws, 128 bands
-    // ahead each (what a band's recording holds bounds the memory: thousands of steps at most).
+    // ahead each: the recordings in flight, at most ten thousand steps a band, grow with the threads.
     const std::size_t helpers = LookAheadHelpers(3);
     const std::size_t window = 128 * (helpers + 1);
     std::vector<StreamBandSeed> seeds;
