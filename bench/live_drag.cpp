@@ -47,7 +47,7 @@ void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
 
 void WaitForFrame(PlotWindow* plot) {
     // Sleeps between events, as the window's own event loop does: a spinning wait would take a core from
-    // the pictures that draw with two threads.
+    // the threads that trace the pictures.
     while (plot->liveFrameRunning() || plot->pictureRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // The frame reaches the screen with the window's next paint.

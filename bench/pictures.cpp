@@ -65,7 +65,7 @@ void BM_TrajectoryPicture(benchmark::State& state) {
 }
 
 /// The same picture traced and drawn one trajectory after the other on one thread, as the generators
-/// draw it when called one by one: what tracing ahead on the second thread saves.
+/// draw it when called one by one: what tracing ahead on other threads saves.
 void BM_TrajectoryPictureOneThread(benchmark::State& state) {
     RunTrajectoryPicture(state, [](PictureContext& ctx, TraceLog& log) {
         const FlowModel& m = ctx.model;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScaleRangeStore scale;
     // Escape counts as held once a picture has polled this often: the maps poll once per sample, far
     // fewer; the bands poll once per step, and a few bands traced to their 10,000-step limit (with more
-    // traced ahead on the second thread) already take seconds in this instrumented build.
+    // traced ahead on the other threads) already take seconds in this instrumented build.
     fuzz::HeldAfterBudget escape(10000);
     RecordingSurface surface(64, 48);
     PictureContext ctx{model, view, surface, escape};

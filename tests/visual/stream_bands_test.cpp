@@ -266,7 +266,7 @@ TEST(StreamBands, WholePictureCompletes) {
     EXPECT_GT(f.Polygons(), 1000u);
 }
 
-// The picture traces bands ahead on a second thread; what reaches the surface must be exactly what
+// The picture traces bands ahead on other threads; what reaches the surface must be exactly what
 // tracing the seeds one after the other draws.
 TEST(StreamBands, PictureDrawsWhatTracingTheSeedsInOrderDraws) {
     FlowModel m;
