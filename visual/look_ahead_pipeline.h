@@ -84,7 +84,7 @@ template <typename Slot, typename Scratch> class LookAheadPipeline {
             drawn_ = i + 1;
             // Helpers that found the window full sleep until half of it is free again, then claim items
             // together: waking one for every slot drawn would cost a wake-up per item.
-            const bool wake = helpersWaiting_ != 0 && next_ + (window_ + 1) / 2 <= drawn_ + window_;
+            const bool wake = helpersWaiting_ != 0 && halfFree();
             lock.unlock();
             if (wake) roomChanged_.notify_all();
             if (!goOn) return false;
@@ -94,6 +94,9 @@ template <typename Slot, typename Scratch> class LookAheadPipeline {
 
   private:
     static constexpr std::size_t Unset = static_cast<std::size_t>(-1);
+
+    /// Whether at least half of the window is free to claim (called with the mutex held).
+    [[nodiscard]] bool halfFree() const { return next_ + (window_ + 1) / 2 <= drawn_ + window_; }
 
     /// Claims the next item within the window and traces it into its slot; false when there is none to
     /// claim (all claimed, the window full and waitForRoom false, or the picture stopping). Each side
@@ -108,9 +111,7 @@ template <typename Slot, typename Scratch> class LookAheadPipeline {
                 if (next_ < drawn_ + window_) break;
                 if (!waitForRoom) return false;
                 ++helpersWaiting_;
-                roomChanged_.wait(lock, [this] {
-                    return stop_ || next_ >= count_ || next_ + (window_ + 1) / 2 <= drawn_ + window_;
-                });
+                roomChanged_.wait(lock, [this] { return stop_ || next_ >= count_ || halfFree(); });
                 --helpersWaiting_;
             }
             item = next_++;
