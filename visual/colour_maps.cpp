@@ -12,6 +12,7 @@
 #include "view/view_transform.h"
 #include "visual/field_batch.h"
 #include "visual/field_column_pipeline.h"
+#include "visual/field_estimates.h"
 
 namespace velkora {
 
@@ -109,16 +110,15 @@ bool WalkGrid(const FlowModel& m, ScalarField field, FieldGridBuffers& b, Visit&
 /// column's.
 class EstimatedColours {
   public:
-    EstimatedColours(const FlowModel& model, ScalarField field, const ViewBounds& view, std::size_t rows)
-        : model_(model), field_(field), estimates_(rows),
-          bounds_(rows, field == ScalarField::SquaredSpeed ? 0.0 : EstimateBound(model, field, view)) {}
+    /// ys must outlive the estimates.
+    EstimatedColours(const FlowModel& model, ScalarField field, const ViewBounds& view,
+                     std::span<const double> ys)
+        : model_(model), field_(field), estimator_(model, field, ys, view), estimates_(ys.size()),
+          bounds_(ys.size()) {}
 
     /// The estimates of column x (the picture polls Escape over them as over exact values).
-    std::span<const double> estimate(double x, std::span<const double> ys) {
-        if (field_ == ScalarField::SquaredSpeed)
-            EstimateSquaredSpeedColumn(model_, x, ys, estimates_, bounds_, column_);
-        else
-            EstimateColumnBatched(model_, field_, x, ys, estimates_, column_);
+    std::span<const double> estimate(double x) {
+        estimator_.column(x, estimates_, bounds_);
         return estimates_;
     }
 
@@ -154,6 +154,7 @@ class EstimatedColours {
   private:
     const FlowModel& model_;
     ScalarField field_;
+    FieldEstimates estimator_;
     std::vector<double> estimates_;
     std::vector<double> bounds_;
     std::vector<std::size_t> doubt_; ///< the rows left in doubt
@@ -211,7 +212,7 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     std::optional<FieldColumnPipeline> pipeline;
     std::optional<EstimatedColours> estimates;
     if (estimating)
-        estimates.emplace(m, rules.field, v, b.ys.size());
+        estimates.emplace(m, rules.field, v, b.ys);
     else
         pipeline.emplace(m, rules.field, b.xs, b.ys, b);
     const std::size_t rows = b.ys.size();
@@ -238,7 +239,7 @@ PictureResult DrawMap(PictureContext& ctx, const ColorPalette& palette, ScaleRan
     };
     for (std::size_t c = 0; c < b.xs.size(); ++c) {
         const std::span<const double> values =
-            estimating ? estimates->estimate(b.xs[c], b.ys) : pipeline->column(c);
+            estimating ? estimates->estimate(b.xs[c]) : pipeline->column(c);
         std::size_t cells = 0;
         while (cells < rows && !ctx.escape.escapePressed())
             ++cells;

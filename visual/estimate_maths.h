@@ -2,10 +2,11 @@
 #pragma once
 
 // Logarithms and angles formed in single precision, for estimates of the fields whose error is bounded:
-// four lanes to a 128-bit vector instead of two, and short polynomials. A colour map paints a cell from
-// its estimate only where every value within the bound has the same palette entry, and evaluates the
-// others exactly, so no pixel depends on these. Each is written without a branch, so a column's loop
-// becomes vector code, and inlined however large.
+// four lanes to a 128-bit vector, and short polynomials. A colour map paints a cell from its estimate
+// only where every value within the bound has the same palette entry, and evaluates the others exactly,
+// so no pixel depends on these. They work on whole vectors, written with the compilers' vector types
+// rather than left to a loop's vectoriser, which splits every conversion between the two precisions
+// into one instruction per lane; and they are inlined however large.
 //
 // The bounds below hold with room to spare: each error is a sum of the inputs' rounding to single
 // precision, the polynomial's own error and the rounding of its few operations, and the tests measure a
@@ -43,47 +44,81 @@ inline constexpr double Ln2 = 0.69314718055994530942;
 
 } // namespace detail
 
-/// \brief The angle of (x, y) in [-pi, pi], within AngleError of atan2(y, x), where the larger of |x| and
-/// |y| lies in [1e-30, 1e30]; NaN elsewhere, where single precision would lose the quotient. The signs are
-/// atan2's: -pi for y = -0 and x < 0; an x too small for single precision counts as +0. Finite x and y
-/// must lie within single precision's range (about 3.4e38), whose conversion is undefined beyond it.
-[[gnu::always_inline]] inline double Angle(double x, double y) {
-    using namespace detail;
-    const float fx = static_cast<float>(x);
-    const float fy = static_cast<float>(y);
-    const float ax = std::fabs(fx);
-    const float ay = std::fabs(fy);
-    const bool steep = ay > ax;
-    const float larger = steep ? ay : ax;
-    const float smaller = steep ? ax : ay;
-    const float t = smaller / larger;
-    const float s = t * t;
-    const float p = t * (A0 + s * (A1 + s * (A2 + s * (A3 + s * (A4 + s * (A5 + s * (A6 + s * A7)))))));
-    const float octant = steep ? HalfPiF - p : p;
-    const float half = fx < 0.0f ? PiF - octant : octant;
-    const float angle = std::signbit(fy) ? -half : half;
-    const bool valid = larger >= 1e-30f && larger <= 1e30f;
-    return valid ? static_cast<double>(angle) : std::numeric_limits<double>::quiet_NaN();
+/// \brief Four single-precision lanes, their bits, and two double-precision lanes: one 128-bit vector each.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+
+/// \brief Four lanes in double precision, two to a vector.
+struct FourDoubles {
+    Doubles low;
+    Doubles high;
+};
+
+[[gnu::always_inline]] inline FourDoubles Widen(Floats a) {
+    return {__builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), Doubles),
+            __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), Doubles)};
 }
 
-/// \brief The natural logarithm, within LogError of log(x), for x in [1e-30, 1e36]; NaN elsewhere. All but
-/// the exponent's share is formed in single precision: x is rounded to it, written as 2^k m with m in
-/// [sqrt(1/2), sqrt(2)) from its bits, and log m taken as 2 atanh((m - 1) / (m + 1)).
-[[gnu::always_inline]] inline double Log(double x) {
+[[gnu::always_inline]] inline FourDoubles Widen(Ints a) {
+    return {__builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), Doubles),
+            __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), Doubles)};
+}
+
+/// \brief a < b ? b : a and b < a ? b : a in every lane. The browser's vectors have these as single
+/// instructions; its maximum and minimum proper also order the zeros and carry NaNs, at several.
+[[gnu::always_inline]] inline Floats Larger(Floats a, Floats b) {
+#if defined(__wasm_simd128__)
+    return __builtin_wasm_pmax_f32x4(a, b);
+#else
+    return a < b ? b : a;
+#endif
+}
+
+[[gnu::always_inline]] inline Floats Smaller(Floats a, Floats b) {
+#if defined(__wasm_simd128__)
+    return __builtin_wasm_pmin_f32x4(a, b);
+#else
+    return b < a ? b : a;
+#endif
+}
+
+[[gnu::always_inline]] inline Floats Abs(Floats a) {
+    return std::bit_cast<Floats>(std::bit_cast<Ints>(a) & 0x7fffffff);
+}
+
+/// \brief The angle of (x, y) in [-pi, pi] in every lane, within AngleError of atan2(y, x) for the numbers
+/// x and y were rounded from, where the larger of |x| and |y| lies in [1e-30, 1e30]: the caller sees to
+/// that, as single precision loses the quotient beyond. The signs are atan2's: -pi for y = -0 and x < 0.
+[[gnu::always_inline]] inline Floats Angle(Floats x, Floats y) {
     using namespace detail;
-    const bool valid = x >= 1e-30 && x <= 1e36;
-    // Out of range, a number that single precision holds stands in, so the conversion is defined.
-    const float fx = static_cast<float>(valid ? x : 1.0);
+    const Floats ax = Abs(x);
+    const Floats ay = Abs(y);
+    const Ints steep = ay > ax;
+    const Floats t = Smaller(ax, ay) / Larger(ax, ay);
+    const Floats s = t * t;
+    const Floats p = t * (A0 + s * (A1 + s * (A2 + s * (A3 + s * (A4 + s * (A5 + s * (A6 + s * A7)))))));
+    const Floats octant = steep ? HalfPiF - p : p;
+    const Floats half = x < 0.0f ? PiF - octant : octant;
+    // half is never negative: y's sign bit gives the lower half-plane.
+    return std::bit_cast<Floats>(std::bit_cast<Ints>(half) | (std::bit_cast<Ints>(y) & INT32_MIN));
+}
+
+/// \brief The natural logarithm in every lane, within LogError of log(x), for x in [1e-30, 1e36] (the caller
+/// sees to that). x is written as 2^k m with m in [sqrt(1/2), sqrt(2)) from its bits, log m taken as
+/// 2 atanh((m - 1) / (m + 1)) in single precision, and k ln 2 added in double precision.
+[[gnu::always_inline]] inline FourDoubles Log(Floats x) {
+    using namespace detail;
     // The exponent carries exactly where the mantissa passes sqrt(2).
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(fx) + (0x3f800000u - 0x3f3504f3u);
-    const auto k = static_cast<std::int32_t>(bits >> 23) - 0x7f;
-    const float m = std::bit_cast<float>((bits & 0x007fffffu) + 0x3f3504f3u);
-    const float f = m - 1.0f;
-    const float s = f / (2.0f + f);
-    const float z = s * s;
-    const float p = s * (L0 + z * (L1 + z * L2));
-    const double value = static_cast<double>(k) * Ln2 + static_cast<double>(p);
-    return valid ? value : std::numeric_limits<double>::quiet_NaN();
+    const Ints bits = std::bit_cast<Ints>(x) + (0x3f800000 - 0x3f3504f3);
+    const Ints k = (bits >> 23) - 0x7f;
+    const Floats m = std::bit_cast<Floats>((bits & 0x007fffff) + 0x3f3504f3);
+    const Floats f = m - 1.0f;
+    const Floats s = f / (2.0f + f);
+    const Floats z = s * s;
+    const FourDoubles p = Widen(s * (L0 + z * (L1 + z * L2)));
+    const FourDoubles e = Widen(k);
+    return {e.low * Ln2 + p.low, e.high * Ln2 + p.high};
 }
 
 } // namespace velkora::estimate_maths

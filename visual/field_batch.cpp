@@ -11,7 +11,6 @@
 #include <type_traits>
 
 #include "model/kernels.h"
-#include "visual/estimate_maths.h"
 #include "visual/vector_maths.h"
 
 namespace velkora {
@@ -19,9 +18,9 @@ namespace velkora {
 namespace {
 
 // The loops that take a logarithm or an angle run four points at a time where the compiler takes the hint
-// (clang, the browser's): the estimates' single-precision maths then fills a 128-bit vector, which the
-// loops' doubles alone, two to a vector, would not. It changes no value: every lane takes the same
-// operations.
+// (clang, the browser's): two vectors of doubles in flight, whose long chains of dependent operations in
+// the branch-free maths then overlap (a few per cent faster there). It changes no value: every lane takes the
+// same operations.
 #if defined(__clang__)
 #define FOUR_POINTS_AT_A_TIME _Pragma("clang loop vectorize_width(4)")
 #else
@@ -50,32 +49,17 @@ struct RowOffsets {
     [[gnu::always_inline]] double operator[](std::size_t i) const { return ys[i] - sy; }
 };
 
-/// The maths of the exact kernels: the C library's, or the branch-free forms of lane_maths.h.
-struct ExactMaths {
-    [[gnu::always_inline]] static double Log(double x) { return field_maths::Log(x); }
-    [[gnu::always_inline]] static double Log10(double x) { return field_maths::Log10(x); }
-    [[gnu::always_inline]] static double Atan2(double y, double x) { return field_maths::Atan2(y, x); }
-};
-
-/// The maths of the estimates: single-precision logarithms and angles within a known bound (or NaN).
-struct EstimateMaths {
-    static constexpr double InvLn10 = 0.43429448190325182765;
-    [[gnu::always_inline]] static double Log(double x) { return estimate_maths::Log(x); }
-    [[gnu::always_inline]] static double Log10(double x) { return estimate_maths::Log(x) * InvLn10; }
-    [[gnu::always_inline]] static double Atan2(double y, double x) { return estimate_maths::Angle(x, y); }
-};
-
 /// OffsetAngle over a column: exactly +-pi/2 or 0 on the vertical axis, atan2 elsewhere. Inlined however
 /// large the arc tangent is, as a call would keep the loop from becoming vector code.
-template <typename Maths> [[gnu::always_inline]] inline double Angle(double dx, double dy) {
-    const double a = Maths::Atan2(dy, dx);
+[[gnu::always_inline]] inline double Angle(double dx, double dy) {
+    const double a = field_maths::Atan2(dy, dx);
     const double axis = dy > 0.0 ? HalfPi : (dy < 0.0 ? -HalfPi : 0.0);
     return dx == 0.0 ? axis : a;
 }
 
 /// ln r as half the logarithm of r^2: no square root, and within a unit in the last place of the scalar
 /// kernel's log(sqrt(r2)).
-template <typename Maths, typename DX>
+template <typename DX>
 void AddSourcePotential(DX dxs, RowOffsets dy, double q, double* __restrict sum, std::size_t n) {
     const double k = 0.5 * q / TwoPi;
     FOUR_POINTS_AT_A_TIME
@@ -83,18 +67,18 @@ void AddSourcePotential(DX dxs, RowOffsets dy, double q, double* __restrict sum,
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 < CentreEpsilon ? CentreEpsilon : r2;
-        sum[i] += Maths::Log(r2) * k;
+        sum[i] += field_maths::Log(r2) * k;
     }
 }
 
-template <typename Maths, typename DX>
+template <typename DX>
 void AddVortexPotential(DX dxs, RowOffsets dy, double g, double* __restrict sum, std::size_t n) {
     const double k = -g / TwoPi;
     FOUR_POINTS_AT_A_TIME
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double v = Angle<Maths>(dx, dy[i]) * k;
+        const double v = Angle(dx, dy[i]) * k;
         sum[i] += r2 == 0.0 ? 0.0 : v;
     }
 }
@@ -116,7 +100,7 @@ void AddDipolePotential(DX dxs, RowOffsets dy, double m, double inside, double* 
     }
 }
 
-template <typename Maths, typename DX>
+template <typename DX>
 void AddSourceStream(DX dxs, RowOffsets dy, double q, double r0, double* __restrict sum, std::size_t n) {
     const double inner = r0 * r0 / 20.0;
     const double k = q / TwoPi;
@@ -131,7 +115,7 @@ void AddSourceStream(DX dxs, RowOffsets dy, double q, double r0, double* __restr
             FOUR_POINTS_AT_A_TIME
             for (std::size_t i = 0; i < n; ++i) {
                 const double r2 = dxs * dxs + dy[i] * dy[i];
-                const double angle = Maths::Atan2(dy[i], dxs) * k;
+                const double angle = field_maths::Atan2(dy[i], dxs) * k;
                 sum[i] += r2 <= inner ? 0.0 : angle;
             }
             return;
@@ -141,14 +125,14 @@ void AddSourceStream(DX dxs, RowOffsets dy, double q, double r0, double* __restr
     for (std::size_t i = 0; i < n; ++i) {
         const double dx = At(dxs, i);
         const double r2 = dx * dx + dy[i] * dy[i];
-        const double angle = Angle<Maths>(dx, dy[i]) * k;
+        const double angle = Angle(dx, dy[i]) * k;
         const double general = r2 <= inner ? 0.0 : angle;
         const double onAxis = dy[i] > 0.0 ? up : (dy[i] < 0.0 ? down : general);
         sum[i] += dx == 0.0 ? onAxis : general;
     }
 }
 
-template <typename Maths, typename DX>
+template <typename DX>
 void AddVortexStream(DX dxs, RowOffsets dy, double g, double r0, double* __restrict sum, std::size_t n) {
     const double edge = r0 * r0 / 25.0;
     const double k = -g / TwoPi;
@@ -157,7 +141,7 @@ void AddVortexStream(DX dxs, RowOffsets dy, double g, double r0, double* __restr
         const double dx = At(dxs, i);
         double r2 = dx * dx + dy[i] * dy[i];
         r2 = r2 <= edge ? edge : r2;
-        sum[i] += Maths::Log10(r2) * k;
+        sum[i] += field_maths::Log10(r2) * k;
     }
 }
 
@@ -334,7 +318,7 @@ inline const double* OffsetsFrom(const double* __restrict x, double sx, double* 
 }
 
 /// The field at the n points into out; u and v hold n values of scratch for the squared speed.
-template <typename Maths = ExactMaths, typename XS>
+template <typename XS>
 void SumField(const FlowModel& model, ScalarField field, XS x, const double* __restrict ys, std::size_t n,
               double* __restrict out, double* __restrict v, double* __restrict dxs) {
     if (field == ScalarField::SquaredSpeed) {
@@ -357,12 +341,12 @@ void SumField(const FlowModel& model, ScalarField field, XS x, const double* __r
         const RowOffsets dy{ys, s.y};
         switch (s.kind) {
         case Source:
-            potential ? AddSourcePotential<Maths>(dx, dy, s.intensity, sum, n)
-                      : AddSourceStream<Maths>(dx, dy, s.intensity, r0, sum, n);
+            potential ? AddSourcePotential(dx, dy, s.intensity, sum, n)
+                      : AddSourceStream(dx, dy, s.intensity, r0, sum, n);
             break;
         case Vortex:
-            potential ? AddVortexPotential<Maths>(dx, dy, s.intensity, sum, n)
-                      : AddVortexStream<Maths>(dx, dy, s.intensity, r0, sum, n);
+            potential ? AddVortexPotential(dx, dy, s.intensity, sum, n)
+                      : AddVortexStream(dx, dy, s.intensity, r0, sum, n);
             break;
         case Dipole:
             potential ? AddDipolePotential(dx, dy, s.intensity, dipoleInside, sum, n)
@@ -420,182 +404,6 @@ void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, 
     const std::size_t n = ys.size();
     if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
     SumField(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr);
-}
-
-namespace {
-
-/// Whether every offset of the column's points from a record, and every intensity, lies within 1e30:
-/// beyond, single precision loses their quotients, and its conversion of a larger finite number is
-/// undefined.
-bool Estimable(const FlowModel& model, double x, std::span<const double> ys) {
-    double farY = 0.0;
-    for (const double y : ys)
-        farY = std::max(farY, std::fabs(y));
-    double recordX = 0.0;
-    double recordY = 0.0;
-    double intensity = 0.0;
-    for (const Singularity& s : model.table) {
-        recordX = std::max(recordX, std::fabs(s.x));
-        recordY = std::max(recordY, std::fabs(s.y));
-        intensity = std::max(intensity, std::fabs(s.intensity));
-    }
-    return std::fabs(x) + recordX <= 1e30 && farY + recordY <= 1e30 && intensity <= 1e30;
-}
-
-/// The records' velocity terms at the column's points in single precision, summed into u and v in table
-/// order, and the sizes of the terms into size. Within a hair of a centre (where the exact kernels select a
-/// centre value) or at squared distances beyond 1e36, a point's size is infinite: it has no estimate.
-void EstimateVelocity(const FlowModel& model, double x, const double* __restrict ys, std::size_t n,
-                      float* __restrict u, float* __restrict v, float* __restrict size) {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    std::fill_n(u, n, 0.0f);
-    std::fill_n(v, n, 0.0f);
-    std::fill_n(size, n, 0.0f);
-    for (const Singularity& s : model.table) {
-        const float dx = static_cast<float>(x - s.x);
-        const double sy = s.y;
-        switch (s.kind) {
-        case Source:
-        case Vortex: {
-            const float k = static_cast<float>(s.intensity / TwoPi);
-            const bool vortex = s.kind == Vortex;
-            FOUR_POINTS_AT_A_TIME
-            for (std::size_t i = 0; i < n; ++i) {
-                const float dy = static_cast<float>(ys[i] - sy);
-                const float r2 = dx * dx + dy * dy;
-                const float inv = k / r2;
-                const float cu = (vortex ? -dy : dx) * inv;
-                const float cv = (vortex ? dx : dy) * inv;
-                const bool known = r2 >= 2e-9f && r2 <= 1e36f;
-                u[i] += cu;
-                v[i] += cv;
-                size[i] += known ? std::fabs(cu) + std::fabs(cv) : inf;
-            }
-            break;
-        }
-        case Dipole: {
-            // The angle-free form the exact kernels take; (a - b)(a + b) may lose its relative accuracy,
-            // never more than a few units of k / r^2, which the size carries.
-            const float k = static_cast<float>(-s.intensity / TwoPi);
-            const float ak = std::fabs(k);
-            FOUR_POINTS_AT_A_TIME
-            for (std::size_t i = 0; i < n; ++i) {
-                const float dy = static_cast<float>(ys[i] - sy);
-                const float r2 = dx * dx + dy * dy;
-                const float inv = 1.0f / r2;
-                const float a = dx * inv;
-                const float b = dy * inv;
-                const float cu = k * ((a - b) * (a + b));
-                const float cv = k * (2.0f * a * b);
-                const bool known = r2 >= 2e-9f && r2 <= 1e36f;
-                u[i] += cu;
-                v[i] += cv;
-                size[i] += known ? std::fabs(cu) + std::fabs(cv) + 8.0f * ak * inv : inf;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-}
-
-} // namespace
-
-void EstimateSquaredSpeedColumn(const FlowModel& model, double x, std::span<const double> ys,
-                                std::span<double> out, std::span<double> bounds, ColumnScratch& scratch) {
-    const std::size_t n = ys.size();
-    if (!Estimable(model, x, ys)) {
-        std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
-        std::fill_n(bounds.begin(), n, std::numeric_limits<double>::infinity());
-        return;
-    }
-    scratch.u.resize(n);
-    scratch.v.resize(n);
-    scratch.size.resize(n);
-    EstimateVelocity(model, x, ys.data(), n, scratch.u.data(), scratch.v.data(), scratch.size.data());
-    const Velocity w = UniformVelocity(model.uniform);
-    // Each term is within a few units in the last place of single precision of its size, sixteen counted;
-    // each of the n single-precision additions rounds by a unit of the running sum, which the sum of the
-    // sizes bounds, and the sum of the sizes itself by as much again.
-    const double terms = static_cast<double>(model.table.count);
-    const double perSize = (16.0 + 4.0 * terms) * 0x1p-24;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double u = static_cast<double>(scratch.u[i]) + w.u;
-        const double v = static_cast<double>(scratch.v[i]) + w.v;
-        const double e = perSize * static_cast<double>(scratch.size[i]);
-        const double value = u * u + v * v;
-        out[i] = value;
-        // (|u| + e)^2 - u^2 and the same for v, and the rounding of both squared sums.
-        bounds[i] = 2.0 * (std::fabs(u) + std::fabs(v)) * e + 2.0 * e * e + 1e-12 * value + 1e-300;
-    }
-}
-
-void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
-                           std::span<double> out, ColumnScratch& scratch) {
-    const std::size_t n = ys.size();
-    if (!Estimable(model, x, ys)) {
-        std::fill_n(out.begin(), n, std::numeric_limits<double>::quiet_NaN());
-        return;
-    }
-    if (field == ScalarField::SquaredSpeed) scratch.b.resize(n);
-    SumField<EstimateMaths>(model, field, x, ys.data(), n, out.data(), scratch.b.data(), nullptr);
-}
-
-double EstimateBound(const FlowModel& model, ScalarField field, const ViewBounds& samples) {
-    // The squared speed takes no logarithm and no angle: its estimate is its value.
-    if (field == ScalarField::SquaredSpeed) return 0.0;
-    const bool potential = field == ScalarField::Potential;
-    const double r0 = model.cutoffRadius();
-    double error = 0.0; // what the estimated terms may be off by
-    double size = 0.0;  // at least the sum of the terms' sizes, for the rounding of the two sums
-    for (const Singularity& s : model.table) {
-        // The farthest a sample lies from the record, squared: logarithms of larger squares never occur.
-        const double ex = std::max(std::fabs(samples.xmin - s.x), std::fabs(samples.xmax - s.x));
-        const double ey = std::max(std::fabs(samples.ymin - s.y), std::fabs(samples.ymax - s.y));
-        const double far2 = ex * ex + ey * ey;
-        const double k = std::fabs(s.intensity) / TwoPi;
-        switch (s.kind) {
-        case Source:
-            if (potential) {
-                error += 0.5 * k * estimate_maths::LogError;
-                size += 0.5 * k * std::max(std::fabs(std::log(CentreEpsilon)), std::fabs(std::log(far2)));
-            } else {
-                error += k * estimate_maths::AngleError;
-                size += k * Pi + std::fabs(s.intensity) / 4.0;
-            }
-            break;
-        case Vortex:
-            if (potential) {
-                error += k * estimate_maths::AngleError;
-                size += k * Pi;
-            } else {
-                // log10 is the estimated logarithm over ln 10, within LogError / ln 10 < LogError.
-                error += k * estimate_maths::LogError;
-                const double edge = r0 * r0 / 25.0;
-                size += k * std::max(std::fabs(std::log10(edge)), std::fabs(std::log10(far2)));
-            }
-            break;
-        case Dipole:
-            // Formed exactly as the exact kernels form them, of size at most k / r beyond the cut-off.
-            size += k / (potential ? r0 : r0 / 2.0);
-            break;
-        default:
-            break;
-        }
-    }
-    const UniformFlow& f = model.uniform;
-    size += std::fabs(f.speed) * (std::max(std::fabs(samples.xmin), std::fabs(samples.xmax)) +
-                                  std::max(std::fabs(samples.ymin), std::fabs(samples.ymax)));
-    // Each sum rounds by at most a unit in the last place of its running size at each of its terms; the
-    // exact kernels' own maths is within a few units of each term's.
-    const double terms = static_cast<double>(model.table.count) + 4.0;
-    const double bound = error + 4.0 * terms * 0x1p-53 * size + 1e-300;
-    return std::isfinite(bound) ? bound : std::numeric_limits<double>::infinity();
-}
-
-bool EstimateMapsFirst() {
-    return !field_maths::HasVectorMaths;
 }
 
 bool ExactPointsMatchColumns() {

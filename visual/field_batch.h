@@ -12,9 +12,6 @@ namespace velkora {
 /// \brief Scratch arrays of one column evaluation, kept by the caller so columns allocate nothing.
 struct ColumnScratch {
     std::vector<double> b;
-    std::vector<float> u; ///< an estimate's velocity and the size of its terms
-    std::vector<float> v;
-    std::vector<float> size;
 };
 
 /// \brief The field at the points (x, ys[r]) of one column, into out[r]. The records are taken one at a time
@@ -26,30 +23,6 @@ struct ColumnScratch {
 /// guard near a centre selects exactly what the scalar kernels select.
 void EvaluateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
                            std::span<double> out, ColumnScratch& scratch);
-
-/// \brief An estimate of the potential or the stream function on one column, as EvaluateColumnBatched lays
-/// it out: the same kernels and selections, with each logarithm and angle formed in single precision
-/// (visual/estimate_maths.h), four to a 128-bit vector. Each value lies within EstimateBound of what
-/// EvaluateColumnBatched gives at that point, or is NaN where the estimate cannot say. The squared speed,
-/// which takes neither, is evaluated exactly.
-void EstimateColumnBatched(const FlowModel& model, ScalarField field, double x, std::span<const double> ys,
-                           std::span<double> out, ColumnScratch& scratch);
-
-/// \brief An estimate of the squared speed on one column, and at each point the bound within which it lies of
-/// what EvaluateColumnBatched gives there (NaN or an infinite bound where the estimate cannot say: within
-/// a hair of a centre, or offsets beyond 1e30): the velocity terms summed in single precision, four to a
-/// 128-bit vector, with the sizes of the terms, which bound their rounding.
-void EstimateSquaredSpeedColumn(const FlowModel& model, double x, std::span<const double> ys,
-                                std::span<double> out, std::span<double> bounds, ColumnScratch& scratch);
-
-/// \brief How far an estimate may lie from the exact value at any sample within the bounds: the estimated
-/// terms' errors, and the rounding of both sums. Infinite where no bound is known (a cut-off radius of 0).
-[[nodiscard]] double EstimateBound(const FlowModel& model, ScalarField field, const ViewBounds& samples);
-
-/// \brief Whether the colour maps estimate first and evaluate exactly only where an estimate leaves a
-/// cell's colour in doubt: where the maths library has no vector versions (the browser), the estimates
-/// cost about half as much as the exact kernels; with them the exact kernels already fill the vectors.
-[[nodiscard]] bool EstimateMapsFirst();
 
 /// \brief Whether a point's exact value is the same evaluated alone (EvaluatePointsBatched) as in its
 /// column (EvaluateColumnBatched), bit for bit: where the maths has no vector versions, every lane and the

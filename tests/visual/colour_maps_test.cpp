@@ -17,6 +17,7 @@
 #include "support/scripted_escape_poll.h"
 #include "visual/colour_maps.h"
 #include "visual/field_batch.h"
+#include "visual/field_estimates.h"
 
 using namespace velkora;
 using velkora::test::ScriptedEscapePoll;
@@ -507,18 +508,15 @@ TEST(ColourMaps, EstimatesLieWithinTheirBoundAndDecideNearlyEveryCell) {
             SampleAxis(model.bounds.xmin, g.dx, model.bounds.xmax, xs);
             SampleAxis(model.bounds.ymin, g.dy, model.bounds.ymax, ys);
             const bool speed = field == ScalarField::SquaredSpeed;
-            const double bound = speed ? 0.0 : EstimateBound(model, field, model.bounds);
-            ASSERT_TRUE(std::isfinite(bound)) << where;
+            if (!speed) {
+                ASSERT_TRUE(std::isfinite(EstimateBound(model, field, model.bounds))) << where;
+            }
             std::vector<double> estimate(ys.size());
-            std::vector<double> bounds(ys.size(), bound);
+            std::vector<double> bounds(ys.size());
             std::vector<double> exact(ys.size());
             ColumnScratch scratch;
-            auto estimateColumn = [&](double x) {
-                if (speed)
-                    EstimateSquaredSpeedColumn(model, x, ys, estimate, bounds, scratch);
-                else
-                    EstimateColumnBatched(model, field, x, ys, estimate, scratch);
-            };
+            FieldEstimates estimates(model, field, ys, model.bounds);
+            auto estimateColumn = [&](double x) { estimates.column(x, estimate, bounds); };
             std::size_t unknown = 0;
             for (const double x : xs) {
                 estimateColumn(x);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The single-precision angle and logarithm the colour maps estimate with: measured against long double
-// results over inputs of every size and direction, each error at most a quarter of the bound the maps
-// rely on, and NaN where an estimate cannot be trusted. The arithmetic is IEEE single precision without
-// contraction on every target, so what is measured here holds in the browser too.
+// results over inputs of every size and direction within their ranges, each error at most a quarter of
+// the bound the maps rely on. The inputs are doubles rounded to single precision, as the maps' offsets
+// are. The arithmetic is IEEE single precision without contraction on every target, so what is measured
+// here holds in the browser too.
 #include "visual/estimate_maths.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,22 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
+using estimate_maths::Floats;
+
+// The lanes are independent; each input fills all four.
+Floats Every(double v) {
+    const float f = static_cast<float>(v);
+    return Floats{f, f, f, f};
+}
+
+double AngleOf(double x, double y) {
+    return estimate_maths::Angle(Every(x), Every(y))[0];
+}
+
+double LogOf(double x) {
+    return estimate_maths::Log(Every(x)).high[1];
+}
+
 TEST(EstimateMaths, AngleIsWithinAQuarterOfItsBoundInEveryDirectionAndSize) {
     std::mt19937_64 random(20270104);
     std::uniform_real_distribution<double> turn(-3.2, 3.2);
@@ -23,7 +40,7 @@ TEST(EstimateMaths, AngleIsWithinAQuarterOfItsBoundInEveryDirectionAndSize) {
     double worst = 0.0;
     auto check = [&](double x, double y) {
         const long double exact = std::atan2(static_cast<long double>(y), static_cast<long double>(x));
-        const double error = static_cast<double>(std::fabs(estimate_maths::Angle(x, y) - exact));
+        const double error = static_cast<double>(std::fabs(AngleOf(x, y) - exact));
         worst = std::max(worst, error);
         ASSERT_LE(error, estimate_maths::AngleError / 4.0) << "x " << x << " y " << y;
     };
@@ -47,18 +64,12 @@ TEST(EstimateMaths, AngleIsWithinAQuarterOfItsBoundInEveryDirectionAndSize) {
     RecordProperty("worst", std::to_string(worst));
 }
 
-TEST(EstimateMaths, AngleIsNaNWhereSinglePrecisionLosesTheQuotient) {
-    for (const auto& p :
-         {std::pair{0.0, 0.0}, {1e-31, 5e-32}, {2e30, 1.0}, {1.0, -3e31}, {Inf, 1.0}, {std::nan(""), 1.0}})
-        EXPECT_TRUE(std::isnan(estimate_maths::Angle(p.first, p.second))) << p.first << " " << p.second;
-}
-
 TEST(EstimateMaths, LogIsWithinAQuarterOfItsBoundOverTheWholeRange) {
     std::mt19937_64 random(4);
     std::uniform_real_distribution<double> decade(-29.9, 35.9);
     auto check = [](double x) {
         const long double exact = std::log(static_cast<long double>(x));
-        const double error = static_cast<double>(std::fabs(estimate_maths::Log(x) - exact));
+        const double error = static_cast<double>(std::fabs(LogOf(x) - exact));
         ASSERT_LE(error, estimate_maths::LogError / 4.0) << "x " << x;
     };
     for (int i = 0; i < 2000000; ++i)
@@ -70,11 +81,6 @@ TEST(EstimateMaths, LogIsWithinAQuarterOfItsBoundOverTheWholeRange) {
                                std::ldexp(0.7071067811865476, e)})
             check(x);
     }
-}
-
-TEST(EstimateMaths, LogIsNaNOutsideItsRange) {
-    for (const double x : {0.0, -1.0, 1e-31, 2e36, 1e300, Inf, std::nan("")})
-        EXPECT_TRUE(std::isnan(estimate_maths::Log(x))) << x;
 }
 
 } // namespace
