@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Any workfile bytes the reader accepts, drawn as the three colour maps (exactly and from estimates first)
 // and the stream bands on a small device: whatever the numbers (infinite or not-a-number intensities, huge or
-// inverted bounds), the pictures must end without undefined behaviour. The bands run for small tables in
+// inverted bounds), the pictures must end without undefined behaviour, and the maps from estimates first
+// must paint what the exact kernels paint. The bands run for small tables in
 // modest views only, to keep each input quick.
 #include <cmath>
 #include <cstddef>
@@ -32,11 +33,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)DrawPhiMap(ctx, palette, scale);
     (void)DrawPsiMap(ctx, palette, scale);
     (void)DrawPressureMap(ctx, palette, scale);
-    // The maps as the browser paints them: from estimates first, with the exact kernels where in doubt.
+    // The maps as the browser paints them, from estimates first with the exact kernels where in doubt, are
+    // a shortcut and not another picture: the same pixels, the same scale and the same end as the exact
+    // kernels' (a difference aborts, which the fuzzer reports as a crash).
     for (const ScalarField field :
          {ScalarField::Potential, ScalarField::StreamFunction, ScalarField::SquaredSpeed}) {
-        escape.reset();
-        (void)DrawColourMap(ctx, palette, scale, field, MapEvaluation::EstimateFirst);
+        RecordingSurface exactSurface(64, 48, 64, 48);
+        RecordingSurface firstSurface(64, 48, 64, 48);
+        ScaleRangeStore exactScale;
+        ScaleRangeStore firstScale;
+        auto draw = [&](RecordingSurface& target, ScaleRangeStore& range, MapEvaluation how) {
+            escape.reset();
+            PictureContext drawn{model, view, target, escape};
+            const ScopedPen nullPen(target, Pen::Null());
+            return DrawColourMap(drawn, palette, range, field, how);
+        };
+        const PictureResult exact = draw(exactSurface, exactScale, MapEvaluation::Exact);
+        const PictureResult first = draw(firstSurface, firstScale, MapEvaluation::EstimateFirst);
+        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        if (exact != first || exactSurface.pixels() != firstSurface.pixels() ||
+            !same(exactScale.range.low, firstScale.range.low) ||
+            !same(exactScale.range.high, firstScale.range.high))
+            __builtin_trap();
     }
     // A band may take 10,000 steps; in a view far wider than high, or of astronomical size, every band
     // does, which is slow but not wrong: such views only get the maps here.
