@@ -55,12 +55,8 @@ struct FourDoubles {
     Doubles high;
 };
 
-[[gnu::always_inline]] inline FourDoubles Widen(Floats a) {
-    return {__builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), Doubles),
-            __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), Doubles)};
-}
-
-[[gnu::always_inline]] inline FourDoubles Widen(Ints a) {
+/// \brief Four lanes of Floats or Ints converted to double precision.
+template <typename Lanes> [[gnu::always_inline]] inline FourDoubles Widen(Lanes a) {
     return {__builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), Doubles),
             __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), Doubles)};
 }
