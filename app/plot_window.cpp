@@ -215,6 +215,8 @@ void PlotWindow::searchStagnationPoints() {
             QMetaObject::invokeMethod(
                 this,
                 [this, flow, points = std::move(points)]() mutable {
+                    // Joined before the captures are read: the search wrote them.
+                    if (stagnationSearch_.joinable()) stagnationSearch_.join();
                     stagnationPointsFound(flow, std::move(points));
                 },
                 Qt::QueuedConnection);
@@ -373,28 +375,18 @@ void PlotWindow::go() {
     const FlowLineKind kind = shell_.tools.flowLineKind;
     static const ColorPalette black{};
     const ColorPalette* colours = palette ? palette : &black;
-    runPicture(
-        [this, kind, colours](PictureContext& ctx) {
-            // The range reaches the colour scale window on the user-interface thread.
-            class QueuedScale final : public ScaleRangeSink {
-              public:
-                explicit QueuedScale(PlotWindow* w) : w_(w) {}
-                void SetScaleRange(double low, double high) override {
-                    QMetaObject::invokeMethod(
-                        w_, [w = w_, low, high] { emit w->scaleRangeChanged(low, high); },
-                        Qt::QueuedConnection);
-                }
-
-              private:
-                PlotWindow* w_;
-            } scale(this);
-            (void)DrawGoPicture(kind, ctx, *colours, scale);
-        },
-        [this] {
-            takeRetainedPicture();
-            ++goCount_;
-            markStagnationPoints();
-        });
+    // The range is kept until the picture's end reaches this thread, which orders all the job wrote, and
+    // is handed on there, before the picture is shown.
+    pictureScale_ = ScaleRangeStore{};
+    runPicture([this, kind,
+                colours](PictureContext& ctx) { (void)DrawGoPicture(kind, ctx, *colours, pictureScale_); },
+               [this] {
+                   if (pictureScale_.updates > 0)
+                       emit scaleRangeChanged(pictureScale_.range.low, pictureScale_.range.high);
+                   takeRetainedPicture();
+                   ++goCount_;
+                   markStagnationPoints();
+               });
 }
 
 void PlotWindow::emitAt(QPoint p, bool square) {

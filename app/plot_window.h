@@ -179,6 +179,7 @@ class PlotWindow final : public QWidget {
     bool stagnationSearching_ = false;
     std::int16_t retainedValid_ = 0;
     long goCount_ = 0;
+    ScaleRangeStore pictureScale_; ///< the range of the map "Go" is drawing, set by its job
     bool repaintPending_ = true;
     bool painting_ = false; ///< a painter of this thread is on the visible image
     bool erasePending_ = true;

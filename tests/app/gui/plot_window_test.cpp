@@ -661,7 +661,6 @@ void PlotWindowTest::colourMapHandsItsRangeToTheScale() {
     QTest::keyClick(s.window->editBox(1003), Qt::Key_2, Qt::AltModifier); // PHI
     s.window->command(401);
     QVERIFY(s.finishPicture());
-    QCoreApplication::processEvents(); // the range arrives from the worker thread
     const ScaleRange range = s.window->colourScaleWindow()->scaleRange();
     QVERIFY2(range.low < range.high, qPrintable(QString("%1 %2").arg(range.low).arg(range.high)));
     // Nearly every pixel of the plot is painted from the palette.
