@@ -378,15 +378,16 @@ void PlotWindow::go() {
     // The range is kept until the picture's end reaches this thread, which orders all the job wrote, and
     // is handed on there, before the picture is shown.
     pictureScale_ = ScaleRangeStore{};
-    runPicture([this, kind,
-                colours](PictureContext& ctx) { (void)DrawGoPicture(kind, ctx, *colours, pictureScale_); },
-               [this] {
-                   if (pictureScale_.updates > 0)
-                       emit scaleRangeChanged(pictureScale_.range.low, pictureScale_.range.high);
-                   takeRetainedPicture();
-                   ++goCount_;
-                   markStagnationPoints();
-               });
+    auto draw = [this, kind, colours](PictureContext& ctx) {
+        (void)DrawGoPicture(kind, ctx, *colours, pictureScale_);
+    };
+    runPicture(std::move(draw), [this] {
+        if (pictureScale_.updates > 0)
+            emit scaleRangeChanged(pictureScale_.range.low, pictureScale_.range.high);
+        takeRetainedPicture();
+        ++goCount_;
+        markStagnationPoints();
+    });
 }
 
 void PlotWindow::emitAt(QPoint p, bool square) {
